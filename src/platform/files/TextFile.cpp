@@ -1,0 +1,56 @@
+#include "TextFile.h"
+
+#include "Cp1252.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kvr {
+
+std::optional<QString> ReadTextFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return FromCp1252(bytes);
+}
+
+std::optional<QStringList> ReadTextLines(const QString& path) {
+    auto text = ReadTextFile(path);
+    if (!text) return std::nullopt;
+    QStringList lines = text->split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QString& l : lines)
+        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+    return lines;
+}
+
+bool WriteTextFile(const QString& path, const QString& text, QString* error) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = ToCp1252(text);
+    if (f.write(bytes) != bytes.size()) {
+        if (error) *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool WriteTextLines(const QString& path, const QStringList& lines, QString* error) {
+    QString text;
+    for (const QString& l : lines) {
+        text += l;
+        text += QLatin1String("\r\n");
+    }
+    return WriteTextFile(path, text, error);
+}
+
+}  // namespace kvr
