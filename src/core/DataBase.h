@@ -1,0 +1,55 @@
+#pragma once
+// The database of Kvr_ad: the directory and its checks, the schema of the seven tables with the
+// nation rows, and the report of database errors with its reconnection.
+#include "platform/dbase/Database.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace kvr {
+
+// One table of the schema: its name (file <NAME>.DBF), its columns in order, and the columns
+// that carry an index of their own, in the order they are created.
+struct SchemaTable {
+    db::TableDef def;
+    QStringList indexes;
+    QString fileName() const { return def.name.toUpper() + QStringLiteral(".DBF"); }
+};
+
+// The seven tables in the order they are created: kvr_cnt, kvr_stc, kvr_msr, kvr_clc, kvr_fly,
+// kvr_cmp, kvr_lcd.
+const std::vector<SchemaTable>& KvrSchema();
+// The table of that name (without regard to case), or nullptr.
+const SchemaTable* KvrSchemaTable(const QString& name);
+
+// The nation rows of kvr_lcd in the order they are inserted.
+struct NationRow {
+    QString lcd, ger, eng;
+};
+const std::vector<NationRow>& KvrNations();
+
+// The native directory that the text of DbsKvr names (a drive letter mapped, a relative path
+// taken under the home directory); empty for a drive letter that maps to nothing.
+QString DbsDirectory(const QString& dbsKvr, const QString& homKvr);
+
+// Checks and normalises DbsKvr, opens the database into ObjDbs, creates the tables when none
+// exists, and sets StsDbs (0 no usable database, 1 empty, 2 contests present). Shows its own
+// messages; may set IdxCnt to 0.
+void OpnDataBase();
+
+// (Re)creates the seven tables in ObjDbs and fills kvr_lcd; StsDbs = 1. When that fails it
+// leaves StsDbs at 0 and the reason in TxtMsg (not shown) for the caller to show.
+void CrtDataBase();
+
+// The report of a failed database read or write; kind 1 access, 2 update, 3 insert, 4 remove.
+// Shows the error text, or, when the text holds "ODBC", reopens the database and shows the
+// failed operation (or that the database is gone). Shows the message window itself and leaves
+// TxtMsg empty; never ends the program and never changes StsDbs.
+void DbsErrHandler(int kind, const QString& errorText);
+void DbsErrHandler(int kind, const db::DbError& e);
+// The same for the exception being handled: call it inside a catch block.
+void DbsErrHandler(int kind);
+
+}  // namespace kvr
