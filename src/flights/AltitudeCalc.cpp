@@ -1,0 +1,421 @@
+#include "AltitudeCalc.h"
+
+#include "FlightReadings.h"
+#include "core/DataBase.h"
+#include "core/Globals.h"
+#include "platform/files/Numbers.h"
+#include "results/CompetitorArrays.h"
+#include "stations/StationArrays.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvr {
+
+std::vector<double> HrzAngRad, VtcAngRad;
+std::vector<double> XxxDuo, ZzzDuo, HghDuo;
+std::vector<double> HrzDuo, VtcDuo;
+std::vector<QString> StsDuo;
+
+namespace {
+
+const QString kOK = QStringLiteral("OK");
+const QString kNC = QStringLiteral("NC");
+const QString kTL = QStringLiteral("TL");
+const QString kMX = QStringLiteral("MX");
+const QString kMN = QStringLiteral("MN");
+
+int StationCount() { return std::clamp(LstStcCtr.NbrRec, 0, MaxStc); }
+
+// Brings an angle into 0 <= a < PiTwo. Readings of up to +-999.99 units can lie several turns
+// away, so the reduction runs until it fits; a far-off value is cut down by fmod first so that
+// nothing loops for long, and a value that is not a number stays as it is.
+double ReduceTurn(double a) {
+    if (!std::isfinite(a)) return a;
+    if (std::fabs(a) > 64 * PiTwo) a = std::fmod(a, PiTwo);
+    while (a < 0) a += PiTwo;
+    while (a >= PiTwo) a -= PiTwo;
+    return a;
+}
+
+// Bearing line of station s: direction and horizontal run per metre of height.
+struct Bearing {
+    double phi, ux, uz;
+};
+Bearing BearingOf(int s) {
+    Bearing b;
+    b.phi = AzmStc[s] + HrzAngRad[size_t(s)] + Pi;
+    const double t = std::tan(VtcAngRad[size_t(s)]);
+    b.ux = std::sin(b.phi) / t;
+    b.uz = std::cos(b.phi) / t;
+    return b;
+}
+
+// Horizontal and vertical error (radians) between the bearing of station t and the pair point.
+void PairErrors(int t, double px, double ph, double pz, double& ht, double& vt) {
+    const double dx = Fix(px - XxxStc[t]);
+    const double dy = Fix(ph - YyyStc[t]);
+    const double dz = Fix(pz - ZzzStc[t]);
+    double a = AzmStc[t] + HrzAngRad[size_t(t)] + Pi;
+    double f;
+    if (dz != 0) {
+        f = std::atan(dx / dz);
+        if (dz < 0) f += Pi;
+    } else if (dx != 0) {
+        f = (dx > 0 ? 1 : -1) * Pi / 2;
+    } else {
+        f = a;
+    }
+    f = ReduceTurn(f);
+    a = ReduceTurn(a);
+    ht = std::fabs(a - f);
+    if (ht > Pi) ht = PiTwo - ht;
+    const double r = std::sqrt(dx * dx + dz * dz);
+    const double e = r == 0 ? PiHalf : std::atan(dy / r);
+    vt = std::fabs(VtcAngRad[size_t(t)] - e);
+}
+
+}  // namespace
+
+PairSearch FlySrcPair(int l, int m) {
+    PairSearch res;
+    const Bearing bl = BearingOf(l), bm = BearingOf(m);
+    const double yl = YyyStc[l], ym = YyyStc[m];
+    const double xl0 = XxxStc[l], zl0 = ZzzStc[l], xm0 = XxxStc[m], zm0 = ZzzStc[m];
+    double o = yl;
+    if (ym > o) o = ym;
+
+    double xl = xl0 + bl.ux * (o - yl), zl = zl0 + bl.uz * (o - yl);
+    double xm = xm0 + bm.ux * (o - ym), zm = zm0 + bm.uz * (o - ym);
+    double d = (xl - xm) * (xl - xm) + (zl - zm) * (zl - zm);
+    double w = o;
+    for (;;) {
+        const double y = w + 0.5;
+        // Nearly parallel lines would climb for minutes and past what a column can hold.
+        if (!(y <= MaxSearchHeight)) return res;
+        xl = xl0 + bl.ux * (y - yl);
+        zl = zl0 + bl.uz * (y - yl);
+        xm = xm0 + bm.ux * (y - ym);
+        zm = zm0 + bm.uz * (y - ym);
+        const double dn = (xl - xm) * (xl - xm) + (zl - zm) * (zl - zm);
+        ++res.steps;
+        if (!(dn < d)) break;
+        d = dn;
+        w = y;
+    }
+    res.w = w;
+    if (!(w > o + 0.5)) return res;
+    res.accepted = true;
+    res.xxx = RoundHalfEven(0.5 * (xl + xm));
+    res.zzz = RoundHalfEven(0.5 * (zl + zm));
+    return res;
+}
+
+FlightOutcome FlyClcCompute() {
+    const int n = StationCount();
+    const int nbrDuo = n * (n - 1) / 2;
+
+    HrzAngRad.assign(size_t(n) + 1, 0.0);
+    VtcAngRad.assign(size_t(n) + 1, 0.0);
+    XxxDuo.assign(size_t(nbrDuo) + 1, 0.0);
+    ZzzDuo.assign(size_t(nbrDuo) + 1, 0.0);
+    HghDuo.assign(size_t(nbrDuo) + 1, 0.0);
+    HrzDuo.assign(size_t(nbrDuo) + 1, 0.0);
+    VtcDuo.assign(size_t(nbrDuo) + 1, 0.0);
+    StsDuo.assign(size_t(nbrDuo) + 1, QString());
+
+    for (int k = 1; k <= n; ++k) {
+        // Units per right angle of 0 cannot be entered; a station that holds one has no
+        // usable reading rather than an infinite one.
+        if (HrzRct[k] == 0 || VtcRct[k] == 0) continue;
+        double h = PiHalf * double(HrzAng[k]) / HrzRct[k];
+        double v = PiHalf * double(VtcAng[k]) / VtcRct[k];
+        if (v > PiHalf) {
+            v = PiHalf - (v - PiHalf);
+            h = h - Pi;
+            if (h < 0) h += PiTwo;
+        }
+        HrzAngRad[size_t(k)] = h;
+        VtcAngRad[size_t(k)] = v;
+    }
+
+    int p = 0, valid = 0;
+    bool anyNC = false;
+    for (int l = 1; l <= n - 1; ++l) {
+        for (int m = l + 1; m <= n; ++m) {
+            ++p;
+            const size_t pi = size_t(p);
+            if (VtcAngRad[size_t(l)] == 0 || VtcAngRad[size_t(m)] == 0) {
+                StsDuo[pi] = kTL;
+                continue;
+            }
+            const PairSearch s = FlySrcPair(l, m);
+            if (!s.accepted) {
+                StsDuo[pi] = kNC;
+                anyNC = true;
+                continue;
+            }
+            HghDuo[pi] = Fix(s.w);
+            XxxDuo[pi] = s.xxx;
+            ZzzDuo[pi] = s.zzz;
+            double hl, vl, hm, vm;
+            PairErrors(l, XxxDuo[pi], HghDuo[pi], ZzzDuo[pi], hl, vl);
+            PairErrors(m, XxxDuo[pi], HghDuo[pi], ZzzDuo[pi], hm, vm);
+            HrzDuo[pi] = Fix(0.5 * HrzRct[m] * (hl + hm) / PiHalf);
+            VtcDuo[pi] = Fix(0.5 * VtcRct[m] * (vl + vm) / PiHalf);
+            // An error that is not a number is no error within the tolerance.
+            if (!(HrzDuo[pi] <= HrzErr) || !(VtcDuo[pi] <= VtcErr)) {
+                StsDuo[pi] = kNC;
+                anyNC = true;
+            } else {
+                StsDuo[pi] = kOK;
+                ++valid;
+            }
+        }
+    }
+
+    // Highest: first pair of the greatest height; lowest: first other pair of the least.
+    int hi = 0, lo = 0;
+    for (int q = 1; q <= nbrDuo; ++q)
+        if (StsDuo[size_t(q)] == kOK && (hi == 0 || HghDuo[size_t(q)] > HghDuo[size_t(hi)])) hi = q;
+    for (int q = 1; q <= nbrDuo; ++q)
+        if (q != hi && StsDuo[size_t(q)] == kOK &&
+            (lo == 0 || HghDuo[size_t(q)] < HghDuo[size_t(lo)]))
+            lo = q;
+
+    FlightOutcome out;
+    out.nbrValid = valid;
+    if (valid == 0) {
+        out.sts = anyNC ? kNC : kTL;
+        return out;
+    }
+    if (valid < MinDuo) {
+        out.sts = kTL;
+        return out;
+    }
+    // Leaving out the highest and the lowest pair needs at least one pair left for the mean.
+    int q = valid;
+    if (valid >= std::max(NbrIgn, 3)) {
+        StsDuo[size_t(hi)] = kMX;
+        StsDuo[size_t(lo)] = kMN;
+        q = valid - 2;
+    }
+    double sx = 0, sz = 0, sh = 0;
+    for (int i = 1; i <= nbrDuo; ++i) {
+        if (StsDuo[size_t(i)] != kOK) continue;
+        sx += XxxDuo[size_t(i)];
+        sz += ZzzDuo[size_t(i)];
+        sh += HghDuo[size_t(i)];
+    }
+    out.xxx = Fix(sx / q);
+    out.zzz = Fix(sz / q);
+    out.hgh = Fix(sh / q);
+    double sd = 0;
+    for (int i = 1; i <= nbrDuo; ++i)
+        if (StsDuo[size_t(i)] == kOK) sd += std::fabs(out.hgh - HghDuo[size_t(i)]);
+    // A mean of 0 has no deviation in per cent; beyond 16 bits the deviation is held at the edge.
+    double err = out.hgh == 0 ? 0.0 : Fix(100 * (sd / q) / out.hgh);
+    if (!(err == err)) err = 0;
+    out.err = std::clamp(err, -32768.0, 32767.0);
+    out.sts = out.err > HghErr ? kNC : kOK;
+    return out;
+}
+
+int CmpIndexOfRow(int row) {
+    const QString line = LstCmpCtr.TxtRec[row];
+    const int end = line.indexOf(QChar(1));
+    return int(std::clamp(Val(end < 0 ? line : line.left(end)), -32768.0, 32767.0));
+}
+
+db::Value IntegerValue(double v, const char* table, const char* column) {
+    if (!(v >= -32768.0 && v <= 32767.0))
+        throw db::DbError(QStringLiteral("Overflow: the value %1 does not fit the column %2 of %3.")
+                              .arg(DblText(v), QString::fromLatin1(column),
+                                   QString::fromLatin1(table)));
+    return db::Value(int(v));
+}
+
+namespace {
+
+void CloseShared() {
+    try {
+        if (ObjRst && ObjRst->IsOpen()) ObjRst->Close();
+    } catch (...) {
+    }
+    ObjRst.reset();
+}
+
+QString FlightWhere(int cnt, int cmp, int flight) {
+    return QStringLiteral(" WHERE cnt_index = %1 AND cmp_index = %2 AND fly_index = %3")
+        .arg(cnt)
+        .arg(cmp)
+        .arg(flight);
+}
+
+// Writes the flight row and its pair rows; `kind` follows the operation under way so that a
+// failure is reported as the operation it interrupted.
+void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& kind) {
+    db::Database& dbs = *ObjDbs;
+    const QString where = FlightWhere(cnt, cmp, flight);
+
+    // The flight row: by key, else a free row, else appended.
+    kind = 1;
+    ObjRst = dbs.OpenRecordset(QStringLiteral("SELECT * FROM kvr_fly") + where,
+                               db::OpenMode::Updatable);
+    if (!ObjRst->Eof()) {
+        kind = 2;
+        ObjRst->Edit();
+    } else {
+        ObjRst->Close();
+        ObjRst = dbs.OpenRecordset(QStringLiteral("SELECT * FROM kvr_fly WHERE cnt_index = 0"),
+                                   db::OpenMode::Updatable);
+        if (!ObjRst->Eof()) {
+            kind = 2;
+            ObjRst->Edit();
+            for (const char* c : {"xxx_obs", "zzz_obs", "yyy_obs", "wdt_foc", "lft_scc", "top_scc"})
+                ObjRst->SetField(QString::fromLatin1(c), db::Value::Null());
+        } else {
+            ObjRst->Close();
+            ObjRst = dbs.OpenRecordset(QStringLiteral("kvr_fly"), db::OpenMode::AppendOnly);
+            kind = 3;
+            ObjRst->AddNew();
+        }
+    }
+    ObjRst->SetField(QStringLiteral("cnt_index"), db::Value(cnt));
+    ObjRst->SetField(QStringLiteral("cmp_index"), db::Value(cmp));
+    ObjRst->SetField(QStringLiteral("fly_index"), db::Value(flight));
+    if (out.sts == kTL) {
+        for (const char* c : {"xxx", "zzz", "hgh", "err"})
+            ObjRst->SetField(QString::fromLatin1(c), db::Value::Null());
+    } else {
+        ObjRst->SetField(QStringLiteral("xxx"), IntegerValue(out.xxx, "kvr_fly", "xxx"));
+        ObjRst->SetField(QStringLiteral("zzz"), IntegerValue(out.zzz, "kvr_fly", "zzz"));
+        ObjRst->SetField(QStringLiteral("hgh"), IntegerValue(out.hgh, "kvr_fly", "hgh"));
+        ObjRst->SetField(QStringLiteral("err"), IntegerValue(out.err, "kvr_fly", "err"));
+    }
+    ObjRst->SetField(QStringLiteral("sts"), db::Value(out.sts));
+    ObjRst->Update();
+    ObjRst->Close();
+    ObjRst.reset();
+
+    // The pair rows: freed, then written into free rows while any are left, else appended.
+    kind = 2;
+    dbs.Execute(QStringLiteral("UPDATE kvr_clc SET cnt_index = 0") + where);
+    kind = 1;
+    ObjRst = dbs.OpenRecordset(QStringLiteral("SELECT * FROM kvr_clc WHERE cnt_index = 0"),
+                               db::OpenMode::Updatable);
+    bool reuse = true;
+    const int n = StationCount();
+    int p = 0;
+    for (int l = 1; l <= n - 1; ++l) {
+        for (int m = l + 1; m <= n; ++m) {
+            ++p;
+            if (reuse && ObjRst->Eof()) {
+                reuse = false;
+                ObjRst->Close();
+                kind = 1;
+                ObjRst = dbs.OpenRecordset(QStringLiteral("kvr_clc"), db::OpenMode::AppendOnly);
+            }
+            if (reuse) {
+                kind = 2;
+                ObjRst->Edit();
+            } else {
+                kind = 3;
+                ObjRst->AddNew();
+            }
+            const size_t pi = size_t(p);
+            ObjRst->SetField(QStringLiteral("cnt_index"), db::Value(cnt));
+            ObjRst->SetField(QStringLiteral("cmp_index"), db::Value(cmp));
+            ObjRst->SetField(QStringLiteral("fly_index"), db::Value(flight));
+            ObjRst->SetField(QStringLiteral("st1_index"), db::Value(l));
+            ObjRst->SetField(QStringLiteral("st2_index"), db::Value(m));
+            if (StsDuo[pi] == kTL) {
+                for (const char* c : {"hgh", "hrz_err", "vtc_err"})
+                    ObjRst->SetField(QString::fromLatin1(c), db::Value::Null());
+            } else {
+                ObjRst->SetField(QStringLiteral("hgh"), IntegerValue(HghDuo[pi], "kvr_clc", "hgh"));
+                ObjRst->SetField(QStringLiteral("hrz_err"),
+                                 IntegerValue(HrzDuo[pi], "kvr_clc", "hrz_err"));
+                ObjRst->SetField(QStringLiteral("vtc_err"),
+                                 IntegerValue(VtcDuo[pi], "kvr_clc", "vtc_err"));
+            }
+            ObjRst->SetField(QStringLiteral("sts"), db::Value(StsDuo[pi]));
+            ObjRst->Update();
+            if (reuse) ObjRst->MoveNext();
+        }
+    }
+    ObjRst->Close();
+    ObjRst.reset();
+}
+
+std::optional<DbFailure> CalcAndStore(int row, int flight, FlightOutcome& out) {
+    out = FlyClcCompute();
+    if (!ObjDbs) return DbFailure{1, QStringLiteral("- The DataBase is not open -")};
+    int kind = 1;
+    try {
+        StoreFlight(IdxCnt, CmpIndexOfRow(row), flight, out, kind);
+    } catch (const db::DbError& e) {
+        CloseShared();
+        return DbFailure{kind, e.text()};
+    } catch (const std::exception& e) {
+        CloseShared();
+        return DbFailure{kind, QString::fromLocal8Bit(e.what())};
+    }
+    return std::nullopt;
+}
+
+void SetFlightArrays(int row, int flight, const FlightOutcome& out) {
+    if (out.sts == kTL) {
+        HghCmp(flight, row) = 0;
+        ErrCmp(flight, row) = 0;
+    } else {
+        HghCmp(flight, row) = int16_t(out.hgh);
+        ErrCmp(flight, row) = int16_t(out.err);
+    }
+    StsCmp(flight, row) = out.sts;
+}
+
+}  // namespace
+
+std::optional<DbFailure> FlyClcAltitudeStore(int row, int flight) {
+    FlightOutcome out;
+    auto fail = CalcAndStore(row, flight, out);
+    if (!fail) SetFlightArrays(row, flight, out);
+    return fail;
+}
+
+void FlyClcAltitude(int row, int flight) {
+    std::optional<DbFailure> fail;
+    FlightOutcome out;
+    bool own = false;
+    if (ObjDbs && !ObjDbs->InTransaction()) {
+        try {
+            ObjDbs->BeginTrans();
+            own = true;
+        } catch (const db::DbError& e) {
+            fail = DbFailure{2, e.text()};
+        }
+    }
+    if (!fail) fail = CalcAndStore(row, flight, out);
+    if (own) {
+        try {
+            if (fail)
+                ObjDbs->Rollback();
+            else
+                ObjDbs->CommitTrans();
+        } catch (const db::DbError& e) {
+            if (!fail) fail = DbFailure{2, e.text()};
+            try {
+                if (ObjDbs->InTransaction()) ObjDbs->Rollback();
+            } catch (...) {
+            }
+        }
+    }
+    if (fail) {
+        DbsErrHandler(fail->kind, fail->text);
+        return;
+    }
+    SetFlightArrays(row, flight, out);
+}
+
+}  // namespace kvr

@@ -1,0 +1,230 @@
+#include "Recalc.h"
+
+#include "FlightReadings.h"
+#include "FlightServices.h"
+#include "Results.h"
+#include "core/DataBase.h"
+#include "core/Globals.h"
+#include "results/CompetitorArrays.h"
+#include "results/CompetitorList.h"
+
+#include <algorithm>
+
+namespace kvr {
+
+namespace {
+
+bool IsOpen(int position) { return OpnWrk.size() >= position && OpnWrk[position - 1] == u'*'; }
+bool StationsOpen() { return IsOpen(1); }
+bool ResultsOpen() { return IsOpen(2); }
+bool FlightsOpen() { return IsOpen(3); }
+bool CalculationsOpen() { return IsOpen(4); }
+
+// The line with start number, name and name addition kept and fields 4 to 14 empty.
+QString EmptiedLine(const QString& line) {
+    const int end = line.indexOf(QChar(3));
+    QString out;
+    if (end >= 0) {
+        out = line.left(end + 1);
+    } else {
+        // A line that lacks its first fields gets their closers, so that fields stay in place.
+        out = line;
+        for (int k = 1; k <= 3; ++k)
+            if (!out.contains(QChar(k))) out += QChar(k);
+    }
+    for (int k = 4; k <= 14; ++k) out += QChar(k);
+    return out;
+}
+
+struct Failure {
+    DbFailure f;
+};
+
+void Check(std::optional<DbFailure> fail) {
+    if (fail) throw Failure{*fail};
+}
+
+// The first competitor's first flight shown, the list at its top, the selection marked.
+void ShowFirstCompetitor(FlightServices& sv) {
+    IdxFly = 1;
+    LstCmpCtr.IdxTop = 0;
+    LstCmpCtr.IdxSel = LstCmpCtr.NbrRec > 0 ? 1 : 0;
+    sv.CmpCtrShwRecList();
+    sv.ResultsDrwScrBar();
+    sv.ResultsEnableList();
+    sv.CmpCtrDrwFrame(1, 1);
+    if (FlightsOpen()) {
+        sv.MsrCtrLodFlight();
+        sv.MsrCtrShwCompetitor();
+        sv.MsrCtrSetFlyButtons(1);
+    }
+}
+
+void Unlock(FlightServices& sv) {
+    sv.SetMainBarEnabled(true);
+    if (StationsOpen()) sv.StationsSetEnabled(true);
+    if (ResultsOpen()) sv.ResultsSetEnabled(true);
+    if (FlightsOpen()) sv.FlightsSetEnabled(true);
+}
+
+void RecalcCompetitor(FlightServices& sv, int j) {
+    WrkLst& lst = LstCmpCtr;
+    if (lst.IdxTop + lst.NrwLst < j) {
+        lst.IdxTop = j - lst.NrwLst;
+        sv.CmpCtrShwRecList();
+        sv.ResultsSetScrPointer();
+    }
+    sv.CmpCtrDrwFrame(j, 2);
+    if (FlightsOpen()) {
+        lst.IdxSel = j;
+        sv.MsrCtrShwCompetitor();
+    }
+    sv.DoEvents();
+
+    const int cmp = CmpIndexOfRow(j);
+    int best = 0;
+    for (int k = 1; k <= 3; ++k) {
+        if (FlightsOpen()) {
+            sv.MsrCtrSetFlyButton(k, -600);
+            IdxFly = k;
+            try {
+                sv.MsrCtrLodFlight();
+            } catch (const db::DbError& e) {
+                throw Failure{{1, e.text()}};
+            }
+            sv.DoEvents();
+        }
+        const QString sts = StsCmp(k, j);
+        if (sts.isEmpty()) {
+            HghCmp(k, j) = 0;
+        } else if (sts == QLatin1String("DQ")) {
+            HghCmp(k, j) = 0;
+            CmpCtrSetFlight(j, k);
+        } else {
+            try {
+                CntLodReadings(cmp, k);
+            } catch (const db::DbError& e) {
+                throw Failure{{1, e.text()}};
+            }
+            Check(FlyClcAltitudeStore(j, k));
+            CmpCtrSetFlight(j, k);
+        }
+        if (StsCmp(k, j) == QLatin1String("OK") && HghCmp(k, j) > best) best = HghCmp(k, j);
+        if (FlightsOpen()) {
+            sv.MsrCtrSetFlyButton(k, 0);
+            sv.DoEvents();
+        }
+    }
+    if (best != ResCmp(j)) Check(CmpStoreResult(j, best));
+    if (ResCmp(j) != 0) CmpCtrSetResult(j);
+    sv.CmpCtrDrwFrame(j, 0);
+    sv.DoEvents();
+}
+
+}  // namespace
+
+void CntLodReadings(int cmp, int flight) {
+    ResetFlightReadings();
+    if (!ObjDbs) throw db::DbError(QStringLiteral("- The DataBase is not open -"));
+    const int n = std::clamp(LstStcCtr.NbrRec, 0, MaxStc);
+    try {
+        ObjRst = ObjDbs->OpenRecordset(
+            QStringLiteral("SELECT stc_index, hrz_angle, vtc_angle FROM kvr_msr WHERE cnt_index = "
+                           "%1 AND cmp_index = %2 AND fly_index = %3")
+                .arg(IdxCnt)
+                .arg(cmp)
+                .arg(flight),
+            db::OpenMode::ReadOnly);
+        for (; !ObjRst->Eof(); ObjRst->MoveNext()) {
+            const db::Value s = ObjRst->Field(0);
+            const db::Value h = ObjRst->Field(1);
+            if (s.isNull() || h.isNull()) continue;
+            const int64_t k = s.toInt();
+            if (k < 1 || k > n) continue;
+            HrzAng[size_t(k)] = h.toFloat();
+            VtcAng[size_t(k)] = ObjRst->Field(2).toFloat();
+        }
+        ObjRst->Close();
+        ObjRst.reset();
+    } catch (...) {
+        ObjRst.reset();
+        throw;
+    }
+}
+
+void CntClcFlights() {
+    FlightServices& sv = FlightSrv();
+    WrkLst& lst = LstCmpCtr;
+    const int n = std::max(lst.NbrRec, 0);
+
+    // 1. The list, emptied behind the competitors' names.
+    for (int j = 1; j <= n; ++j) lst.TxtRec[j] = EmptiedLine(lst.TxtRec[j]);
+    lst.IdxTop = 0;
+    lst.IdxSel = n > 0 ? 1 : 0;
+
+    // 2. The results window in front.
+    if (ResultsOpen()) {
+        sv.CmpCtrShwRecList();
+        sv.ResultsDrwScrBar();
+        sv.ResultsSetFocus();
+    } else {
+        sv.ResultsShow();
+    }
+
+    // 3. Everything that could start another change is locked.
+    sv.DoEvents();
+    sv.SetMainBarEnabled(false);
+    if (CalculationsOpen()) sv.CalculationsClose();
+    if (StationsOpen()) sv.StationsSetEnabled(false);
+    if (FlightsOpen()) sv.FlightsSetEnabled(false);
+    if (ResultsOpen()) sv.ResultsSetEnabled(false);
+    sv.DoEvents();
+
+    bool own = false;
+    try {
+        if (!ObjDbs) throw Failure{{1, QStringLiteral("- The DataBase is not open -")}};
+        if (!ObjDbs->InTransaction()) {
+            try {
+                ObjDbs->BeginTrans();
+            } catch (const db::DbError& e) {
+                throw Failure{{2, e.text()}};
+            }
+            own = true;
+        }
+        // 4. Every flight of every competitor, and the results.
+        for (int j = 1; j <= n; ++j) RecalcCompetitor(sv, j);
+        // 5. The places.
+        Check(CmpClcPlacesStore());
+        if (own) {
+            try {
+                ObjDbs->CommitTrans();
+            } catch (const db::DbError& e) {
+                throw Failure{{2, e.text()}};
+            }
+            own = false;
+        }
+        for (int j = 1; j <= n; ++j) CmpCtrSetPlace(j);
+    } catch (const Failure& fail) {
+        if (own) {
+            try {
+                ObjDbs->Rollback();
+            } catch (...) {
+            }
+        }
+        DbsErrHandler(fail.f.kind, fail.f.text);
+        // The run left nothing in the tables; the lines and arrays follow them again. When the
+        // tables cannot be read now, the one report above has said what is wrong.
+        try {
+            if (ObjDbs) CmpCtrLodList();
+        } catch (...) {
+            ObjRst.reset();
+            ObjRst2.reset();
+        }
+    }
+
+    // 6. The first competitor's first flight; 7. the lock lifted.
+    ShowFirstCompetitor(sv);
+    Unlock(sv);
+}
+
+}  // namespace kvr
