@@ -27,7 +27,9 @@ std::optional<QStringList> ReadTextLines(const QString& path) {
 
 bool WriteTextFile(const QString& path, const QString& text, QString* error) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a short write (full disk) shows in write()'s count: through the
+    // buffer Qt loses it and would commit a truncated file as a success.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error) *error = f.errorString();
         return false;
     }
