@@ -1,0 +1,245 @@
+#include "CompetitorList.h"
+
+#include "CompetitorArrays.h"
+#include "ResultsWindow.h"
+#include "core/Globals.h"
+#include "core/ValueFormats.h"
+#include "platform/files/Numbers.h"
+
+#include <QCoreApplication>
+
+namespace kvr {
+
+namespace {
+
+QChar closerChar(int k) { return QChar(char16_t(k)); }
+
+bool resultsWindowOpen() { return OpnWrk.mid(1, 1) == QLatin1String("*"); }
+
+// Position (0-based) of the closer of field k, walking the fields from the start; -1 when the
+// line has no such field.
+qsizetype closerPos(const QString& line, int k) {
+    qsizetype from = 0;
+    for (int j = 1; j <= k; ++j) {
+        const qsizetype p = line.indexOf(closerChar(j), from);
+        if (p < 0) return -1;
+        if (j == k) return p;
+        from = p + 1;
+    }
+    return -1;
+}
+
+// Replaces everything between the closer of field `before` and the closer of field `last`.
+void replaceFields(int RECx, int before, int last, const QString& text) {
+    QString& line = LstCmpCtr.TxtRec[RECx];
+    const qsizetype a = closerPos(line, before);
+    const qsizetype b = closerPos(line, last);
+    if (a < 0 || b < 0) return;
+    line = line.left(a + 1) + text + line.mid(b);
+}
+
+template <typename T>
+class Closer {
+public:
+    explicit Closer(T& r) : r_(r) {}
+    ~Closer() {
+        if (!r_) return;
+        try {
+            r_->Close();
+        } catch (...) {
+        }
+        r_.reset();
+    }
+
+private:
+    T& r_;
+};
+
+// The texts of a flight as they are rewritten while the program runs.
+void flightTexts(int f, int RECx, QString* alt, QString* dev) {
+    const QString sts = StsCmp(f, RECx);
+    if (sts.isEmpty() || sts == QLatin1String("DQ")) {
+        *alt = *dev = QString();
+    } else if (sts == QLatin1String("TL")) {
+        *alt = *dev = QStringLiteral(" - -");
+    } else if (HghCmp(f, RECx) <= 0) {
+        *alt = *dev = QStringLiteral("- - ");
+    } else {
+        *alt = QString::number(HghCmp(f, RECx));
+        *dev = QString::number(ErrCmp(f, RECx));
+    }
+}
+
+// Row k of the list shows line RECx when the window is open and the line is on screen.
+bool visibleRow(int RECx, int* y) {
+    if (!resultsWindowOpen() || !CmpCtrListPicture()) return false;
+    const int k = RECx - LstCmpCtr.IdxTop;
+    if (k < 1 || k > LstCmpCtr.NrwLst) return false;
+    *y = MrgLst + (k - 1) * HghRec;
+    return true;
+}
+
+void eraseBand(int32_t y);
+void redrawRow(int RECx, bool redFrame) {
+    int y = 0;
+    if (!visibleRow(RECx, &y)) return;
+    eraseBand(y);
+    CmpCtrShwRecord(RECx, y);
+    if (redFrame) CmpCtrDrwFrame(RECx, 2);
+}
+
+void showEmptyList();
+void enableList();
+
+}  // namespace
+
+QString LineField(const QString& line, int k) {
+    const qsizetype end = closerPos(line, k);
+    if (end < 0) return QString();
+    const qsizetype begin = k == 1 ? 0 : closerPos(line, k - 1) + 1;
+    return line.mid(begin, end - begin);
+}
+
+QString CmpCtrGetLine(int RECx) {
+    const int start = int(ObjRst->Field(0).toInt());
+    QString line = FmtValue(QString::number(start), QStringLiteral("NBR_3_0")) + closerChar(1);
+    line += ObjRst->Field(1).toString() + closerChar(2);
+    line += ObjRst->Field(2).toString() + closerChar(3);
+    ResCmp(RECx) = ToInt16(ObjRst->Field(3).toDouble());
+    PlcCmp(RECx) = ToInt16(ObjRst->Field(4).toDouble());
+
+    QString alt[4], dev[4], sts[4];
+    {
+        Closer closeAtEnd(ObjRst2);
+        ObjRst2 = ObjDbs->OpenRecordset(
+            QStringLiteral("SELECT fly_index, hgh, err, sts FROM kvr_fly WHERE cnt_index = %1 "
+                           "AND cmp_index = %2 ORDER BY fly_index")
+                .arg(IdxCnt)
+                .arg(start),
+            db::OpenMode::ReadOnly);
+        while (!ObjRst2->Eof()) {
+            const int64_t f = ObjRst2->Field(0).toInt();
+            if (f >= 1 && f <= 3) {
+                const db::Value hgh = ObjRst2->Field(1);
+                const db::Value status = ObjRst2->Field(3);
+                const QString s = status.isNull() ? QString() : status.toString();
+                if (s == QLatin1String("DQ")) {
+                    alt[f].clear();
+                    dev[f].clear();
+                } else if (s != QLatin1String("TL") && hgh.toInt() > 0) {
+                    alt[f] = QString::number(hgh.toInt());
+                    dev[f] = QString::number(ObjRst2->Field(2).toInt());
+                } else {
+                    alt[f] = dev[f] = QStringLiteral("- - ");
+                }
+                if (!status.isNull()) sts[f] = s;
+            }
+            ObjRst2->MoveNext();
+        }
+    }
+    for (int f = 1; f <= 3; ++f) {
+        HghCmp(f, RECx) = ToInt16(Val(alt[f]));
+        ErrCmp(f, RECx) = ToInt16(Val(dev[f]));
+        StsCmp(f, RECx) = sts[f];
+        line += alt[f] + closerChar(3 * f + 1) + dev[f] + closerChar(3 * f + 2) + sts[f] +
+                closerChar(3 * f + 3);
+    }
+    line += (ResCmp(RECx) != 0 ? QString::number(ResCmp(RECx)) : QString()) + closerChar(13);
+    line += (ResCmp(RECx) != 0 ? QString::number(PlcCmp(RECx)) : QString()) + closerChar(14);
+    return line;
+}
+
+void CmpCtrLodList() {
+    Closer closeAtEnd(ObjRst);
+    ObjRst = ObjDbs->OpenRecordset(
+        QStringLiteral("SELECT cmp_index, name, name_add, result, place FROM kvr_cmp "
+                       "WHERE cnt_index = %1 ORDER BY cmp_index")
+            .arg(IdxCnt),
+        db::OpenMode::ReadOnly);
+    if (ObjRst->Eof()) {
+        LstCmpCtr.NbrRec = 0;
+        LstCmpCtr.IdxSel = 0;
+        if (resultsWindowOpen()) showEmptyList();
+        return;
+    }
+    ObjRst->MoveLast();
+    const int n = ObjRst->RecordCount();
+    ObjRst->MoveFirst();
+    LstCmpCtr.TxtRec.clear();
+    ResetCompetitorArrays();
+    LstCmpCtr.NbrRec = 0;
+    for (int i = 1; i <= n && !ObjRst->Eof(); ++i) {
+        LstCmpCtr.TxtRec[i] = CmpCtrGetLine(i);
+        LstCmpCtr.NbrRec = i;
+        ObjRst->MoveNext();
+    }
+    ObjRst->Close();
+    ObjRst.reset();
+
+    LstCmpCtr.IdxTop = 0;
+    LstCmpCtr.IdxSel = 1;
+    IdxFly = 1;
+    if (resultsWindowOpen()) {
+        CmpCtrShwRecList();
+        if (CmpCtrWindowParts().drawScrollBar) CmpCtrWindowParts().drawScrollBar();
+        enableList();
+    }
+}
+
+void CmpCtrSetFlight(int RECx, int IDXx) {
+    if (IDXx < 1 || IDXx > 3 || RECx < 1 || RECx > LstCmpCtr.NbrRec) return;
+    QString alt, dev;
+    flightTexts(IDXx, RECx, &alt, &dev);
+    replaceFields(RECx, 3 * IDXx, 3 * IDXx + 3,
+                  alt + closerChar(3 * IDXx + 1) + dev + closerChar(3 * IDXx + 2) +
+                      StsCmp(IDXx, RECx));
+    redrawRow(RECx, true);
+}
+
+void CmpCtrSetResult(int RECx) {
+    if (RECx < 1 || RECx > LstCmpCtr.NbrRec) return;
+    replaceFields(RECx, 12, 13, ResCmp(RECx) > 0 ? QString::number(ResCmp(RECx)) : QString());
+    redrawRow(RECx, true);
+}
+
+void CmpCtrSetPlace(int RECx) {
+    if (RECx < 1 || RECx > LstCmpCtr.NbrRec) return;
+    replaceFields(RECx, 13, 14, ResCmp(RECx) != 0 ? QString::number(PlcCmp(RECx)) : QString());
+    int y = 0;
+    if (visibleRow(RECx, &y)) {
+        redrawRow(RECx, false);
+        QCoreApplication::processEvents();
+    }
+}
+
+void CmpCtrShwCurrent(int RECx) {
+    WrkLst& l = LstCmpCtr;
+    const int oldTop = l.IdxTop;
+    if (l.IdxSel < l.IdxTop + 1) l.IdxTop = l.IdxSel - 1;
+    if (l.IdxSel > l.IdxTop + l.NrwLst) l.IdxTop = l.IdxSel - l.NrwLst;
+    if (l.IdxTop < 0) l.IdxTop = 0;
+    if (!resultsWindowOpen()) return;
+    if (l.IdxTop != oldTop) {
+        CmpCtrShwRecList();
+        if (CmpCtrWindowParts().setScrollPointer) CmpCtrWindowParts().setScrollPointer();
+    } else {
+        CmpCtrDrwFrame(RECx, 0);
+    }
+    CmpCtrDrwFrame(l.IdxSel, 2);
+}
+
+// ---- Drawing into the list picture -------------------------------------------------------
+
+namespace {
+void eraseBand(int32_t) {}
+void showEmptyList() {
+    if (CmpCtrWindowParts().hideScrollBar) CmpCtrWindowParts().hideScrollBar();
+}
+void enableList() {}
+}  // namespace
+
+void CmpCtrShwRecList() {}
+void CmpCtrShwRecord(int, int32_t) {}
+void CmpCtrDrwFrame(int, int) {}
+
+}  // namespace kvr
