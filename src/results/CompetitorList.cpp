@@ -6,7 +6,8 @@
 #include "core/ValueFormats.h"
 #include "platform/files/Numbers.h"
 
-#include <QCoreApplication>
+#include "platform/ui/Controls.h"
+#include "platform/ui/Env.h"
 
 namespace kvr {
 
@@ -208,7 +209,7 @@ void CmpCtrSetPlace(int RECx) {
     int y = 0;
     if (visibleRow(RECx, &y)) {
         redrawRow(RECx, false);
-        QCoreApplication::processEvents();
+        ui::DoEvents();
     }
 }
 
@@ -231,15 +232,101 @@ void CmpCtrShwCurrent(int RECx) {
 // ---- Drawing into the list picture -------------------------------------------------------
 
 namespace {
-void eraseBand(int32_t) {}
+
+constexpr ui::Color Red = 0x0000FF;
+constexpr ui::Color Black = 0x000000;
+constexpr ui::Color Grey = 0x808080;
+
+ui::PictureBox* openList() { return resultsWindowOpen() ? CmpCtrListPicture() : nullptr; }
+
+void eraseBand(int32_t y) {
+    ui::PictureBox* pic = openList();
+    if (!pic) return;
+    pic->FilledBox(150, y - 30, pic->Width() - 120, y + HghFrm, ColLst);
+}
+
 void showEmptyList() {
+    if (ui::PictureBox* pic = CmpCtrListPicture()) {
+        pic->SetEnabled(false);
+        pic->SetBackColor(Grey);
+    }
     if (CmpCtrWindowParts().hideScrollBar) CmpCtrWindowParts().hideScrollBar();
 }
-void enableList() {}
+
+void enableList() {
+    if (ui::PictureBox* pic = CmpCtrListPicture()) pic->SetEnabled(true);
+}
+
+void printAt(ui::PictureBox* pic, double x, int32_t y, const QString& text) {
+    pic->SetCurrentX(x);
+    pic->SetCurrentY(y);
+    pic->Print(text, false);
+}
+
+void printRightAligned(ui::PictureBox* pic, double stop, int32_t y, const QString& text) {
+    printAt(pic, stop - pic->TextWidth(text), y, text);
+}
+
 }  // namespace
 
-void CmpCtrShwRecList() {}
-void CmpCtrShwRecord(int, int32_t) {}
-void CmpCtrDrwFrame(int, int) {}
+void CmpCtrShwRecList() {
+    ui::PictureBox* pic = openList();
+    if (!pic) return;
+    const WrkLst& l = LstCmpCtr;
+    pic->SetForeColor(ColRec);
+    pic->SetFontBold(BldRec != 0);
+    if (pic->AutoRedraw()) {
+        pic->SetBackColor(ColLst);
+        for (int k = 1; k <= l.NrwLst; ++k) {
+            const int lineNo = l.IdxTop + k;
+            if (lineNo > l.NbrRec) break;
+            CmpCtrShwRecord(lineNo, MrgLst + (k - 1) * HghRec);
+        }
+    } else {
+        for (int k = 1; k <= l.NrwLst; ++k) {
+            const int lineNo = l.IdxTop + k;
+            const int32_t y = MrgLst + (k - 1) * HghRec;
+            eraseBand(y);
+            if (lineNo > l.NbrRec) break;
+            CmpCtrShwRecord(lineNo, y);
+        }
+    }
+}
+
+void CmpCtrShwRecord(int RECx, int32_t YY) {
+    ui::PictureBox* pic = openList();
+    if (!pic) return;
+    const QString line = LstCmpCtr.TxtRec[RECx];
+    const auto& tab = LstCmpCtr.TabStp;
+    printRightAligned(pic, tab[1], YY, LineField(line, 1));
+    printAt(pic, tab[2], YY, LineField(line, 2));
+    for (int f = 1; f <= 3; ++f) {
+        const QString alt = LineField(line, 3 * f + 1);
+        const bool hasAltitude = Val(alt) > 0;
+        printRightAligned(pic, tab[3 * f + 1], YY, hasAltitude ? alt + QStringLiteral(" m") : alt);
+        const QString dev = LineField(line, 3 * f + 2);
+        printRightAligned(pic, tab[3 * f + 2], YY, hasAltitude ? dev + QStringLiteral("%") : dev);
+        printAt(pic, tab[3 * f + 3], YY, LineField(line, 3 * f + 3));
+    }
+    if (ResCmp(RECx) == 0) return;
+    const QString result = LineField(line, 13);
+    if (!result.isEmpty()) printRightAligned(pic, tab[13], YY, result + QStringLiteral(" m"));
+    const QString place = LineField(line, 14);
+    if (!place.isEmpty()) printRightAligned(pic, tab[14], YY, place + QStringLiteral("."));
+}
+
+void CmpCtrDrwFrame(int RECx, int SETx) {
+    ui::PictureBox* pic = openList();
+    if (!pic) return;
+    if (LstCmpCtr.IdxSel > 0) {
+        const int32_t y = MrgLst + (RECx - LstCmpCtr.IdxTop - 1) * HghRec;
+        const ui::Color c = SETx == 0 ? ColLst : SETx == 1 ? ColFrm : SETx == 2 ? Red : Black;
+        const double w = pic->Width();
+        pic->SetFillStyle(ui::FillStyle::Transparent);
+        pic->Box(90, y - 30, w - 120, y + HghFrm, c);
+        if (BldFrm == 1) pic->Box(105, y - 15, w - 135, y + HghFrm - 15, c);
+    }
+    pic->Refresh();
+}
 
 }  // namespace kvr
