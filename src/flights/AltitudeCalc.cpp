@@ -16,6 +16,7 @@ std::vector<double> HrzAngRad, VtcAngRad;
 std::vector<double> XxxDuo, ZzzDuo, HghDuo;
 std::vector<double> HrzDuo, VtcDuo;
 std::vector<QString> StsDuo;
+bool FlyStepwiseSearch = false;
 
 namespace {
 
@@ -77,38 +78,147 @@ void PairErrors(int t, double px, double ph, double pz, double& ht, double& vt) 
 
 }  // namespace
 
-PairSearch FlySrcPair(int l, int m) {
-    PairSearch res;
-    const Bearing bl = BearingOf(l), bm = BearingOf(m);
-    const double yl = YyyStc[l], ym = YyyStc[m];
-    const double xl0 = XxxStc[l], zl0 = ZzzStc[l], xm0 = XxxStc[m], zm0 = ZzzStc[m];
-    double o = yl;
-    if (ym > o) o = ym;
+namespace {
 
-    double xl = xl0 + bl.ux * (o - yl), zl = zl0 + bl.uz * (o - yl);
-    double xm = xm0 + bm.ux * (o - ym), zm = zm0 + bm.uz * (o - ym);
-    double d = (xl - xm) * (xl - xm) + (zl - zm) * (zl - zm);
-    double w = o;
+// The two bearing lines of a pair and the squared horizontal distance between them at a
+// height, computed the one way every search uses, so that all of them see the same numbers.
+struct PairLines {
+    double yl, ym, xl0, zl0, xm0, zm0, uxl, uzl, uxm, uzm;
+    double o;                    // start height: the higher station
+    double xl, zl, xm, zm;       // the points of the last evaluation
+
+    PairLines(int l, int m) {
+        const Bearing bl = BearingOf(l), bm = BearingOf(m);
+        yl = YyyStc[l];
+        ym = YyyStc[m];
+        xl0 = XxxStc[l];
+        zl0 = ZzzStc[l];
+        xm0 = XxxStc[m];
+        zm0 = ZzzStc[m];
+        uxl = bl.ux;
+        uzl = bl.uz;
+        uxm = bm.ux;
+        uzm = bm.uz;
+        o = yl;
+        if (ym > o) o = ym;
+    }
+    double At(double y) {
+        xl = xl0 + uxl * (y - yl);
+        zl = zl0 + uzl * (y - yl);
+        xm = xm0 + uxm * (y - ym);
+        zm = zm0 + uzm * (y - ym);
+        return (xl - xm) * (xl - xm) + (zl - zm) * (zl - zm);
+    }
+};
+
+// The stepwise search from height w with distance d there, until the distance stops
+// shrinking or the next step would pass the highest storable height.
+PairSearch StepFrom(PairLines& pl, double w, double d, long steps) {
+    PairSearch res;
+    res.steps = steps;
     for (;;) {
         const double y = w + 0.5;
         // Nearly parallel lines would climb for minutes and past what a column can hold.
         if (!(y <= MaxSearchHeight)) return res;
-        xl = xl0 + bl.ux * (y - yl);
-        zl = zl0 + bl.uz * (y - yl);
-        xm = xm0 + bm.ux * (y - ym);
-        zm = zm0 + bm.uz * (y - ym);
-        const double dn = (xl - xm) * (xl - xm) + (zl - zm) * (zl - zm);
+        const double dn = pl.At(y);
         ++res.steps;
         if (!(dn < d)) break;
         d = dn;
         w = y;
     }
     res.w = w;
-    if (!(w > o + 0.5)) return res;
+    if (!(w > pl.o + 0.5)) return res;
     res.accepted = true;
-    res.xxx = RoundHalfEven(0.5 * (xl + xm));
-    res.zzz = RoundHalfEven(0.5 * (zl + zm));
+    res.xxx = RoundHalfEven(0.5 * (pl.xl + pl.xm));
+    res.zzz = RoundHalfEven(0.5 * (pl.zl + pl.zm));
     return res;
+}
+
+// Height after k steps of repeated addition of 0.5 from w, exactly as the additions one by
+// one give it: within a binary order of magnitude every addition is exact, so the steps are
+// taken in strides and only the additions that cross into a coarser one are made singly.
+double GridAt(double w, long k) {
+    while (k > 0) {
+        long exact;
+        if (w < 0) {
+            exact = long(std::ceil(-2 * w)) - 1;  // results stay negative: finer, so exact
+        } else if (w == 0) {
+            exact = 0;
+        } else {
+            int e;
+            std::frexp(w, &e);
+            const double top = std::ldexp(1.0, e);
+            exact = long(std::ceil(2 * (top - w))) - 1;  // results stay below top
+        }
+        if (exact >= k) return w + 0.5 * double(k);
+        if (exact > 0) {
+            w = w + 0.5 * double(exact);
+            k -= exact;
+        }
+        w = w + 0.5;
+        --k;
+    }
+    return w;
+}
+
+constexpr double kUnit = 1.1102230246251565e-16;  // 2^-53, the rounding unit of a double
+
+// A bound of the rounding error of PairLines::At over the heights y0..y1 (the terms grow
+// toward the ends of the interval, so the ends bound them), with a generous factor.
+double ErrorBound(PairLines& pl, double y0, double y1, double d0, double d1) {
+    double ex = 0, ez = 0, dx = 0, dz = 0;
+    for (double y : {y0, y1}) {
+        pl.At(y);
+        const double tl = std::fabs(y - pl.yl), tm = std::fabs(y - pl.ym);
+        const double exl = std::fabs(pl.xl0) + std::fabs(pl.uxl) * tl;
+        const double exm = std::fabs(pl.xm0) + std::fabs(pl.uxm) * tm;
+        const double ezl = std::fabs(pl.zl0) + std::fabs(pl.uzl) * tl;
+        const double ezm = std::fabs(pl.zm0) + std::fabs(pl.uzm) * tm;
+        ex = std::max(ex, 4 * kUnit * (exl + exm) + 2 * kUnit * std::fabs(pl.xl - pl.xm));
+        ez = std::max(ez, 4 * kUnit * (ezl + ezm) + 2 * kUnit * std::fabs(pl.zl - pl.zm));
+        dx = std::max(dx, std::fabs(pl.xl - pl.xm));
+        dz = std::max(dz, std::fabs(pl.zl - pl.zm));
+    }
+    const double e = (2 * dx + 3 * ex) * ex + (2 * dz + 3 * ez) * ez +
+                     4 * kUnit * std::max(d0, d1);
+    return 4 * e;
+}
+
+}  // namespace
+
+PairSearch FlySrcPairStepwise(int l, int m) {
+    PairLines pl(l, m);
+    return StepFrom(pl, pl.o, pl.At(pl.o), 0);
+}
+
+// The same grid point as the stepwise search, found by starting it a few steps below the
+// lines' closest approach: the steps skipped are those where the distance provably shrinks
+// by more than the rounding of its computation, so each of them would have gone on.
+PairSearch FlySrcPair(int l, int m) {
+    PairLines pl(l, m);
+    const double o = pl.o;
+    const double d0 = pl.At(o);
+    const double bx = pl.uxl - pl.uxm, bz = pl.uzl - pl.uzm;
+    const double ax = pl.xl0 - pl.uxl * pl.yl - (pl.xm0 - pl.uxm * pl.ym);
+    const double az = pl.zl0 - pl.uzl * pl.yl - (pl.zm0 - pl.uzm * pl.ym);
+    const double bb = bx * bx + bz * bz;
+    const double top = -(ax * bx + az * bz) / bb;  // height of the closest approach
+    long k = 0;
+    if (std::isfinite(d0) && std::isfinite(top) && bb > 0 && top > o) {
+        const double reach = std::min(top, MaxSearchHeight);
+        k = long((reach - o) * 2) - 3;
+    }
+    while (k > 8) {
+        double yk = GridAt(o, k);
+        while (k > 8 && yk > MaxSearchHeight) yk = GridAt(o, --k);
+        const double yp = GridAt(o, k - 1);
+        const double dp = pl.At(yp);
+        const double dk = pl.At(yk);
+        const double bound = ErrorBound(pl, o, yk, d0, dk);
+        if (dp - dk > 2 * bound + 4 * kUnit * dp) return StepFrom(pl, yk, pl.At(yk), 0);
+        k /= 2;
+    }
+    return StepFrom(pl, o, d0, 0);
 }
 
 FlightOutcome FlyClcCompute() {
@@ -149,7 +259,7 @@ FlightOutcome FlyClcCompute() {
                 StsDuo[pi] = kTL;
                 continue;
             }
-            const PairSearch s = FlySrcPair(l, m);
+            const PairSearch s = FlyStepwiseSearch ? FlySrcPairStepwise(l, m) : FlySrcPair(l, m);
             if (!s.accepted) {
                 StsDuo[pi] = kNC;
                 anyNC = true;

@@ -45,6 +45,10 @@ struct PairSearch {
     long steps = 0;         // steps taken (for the benchmark)
 };
 PairSearch FlySrcPair(int l, int m);
+// The search one step at a time from the higher station: the reference FlySrcPair must match.
+PairSearch FlySrcPairStepwise(int l, int m);
+// When set, flights are computed with the stepwise search (comparisons and measurements).
+extern bool FlyStepwiseSearch;
 
 // Computes the flight from HrzAng/VtcAng, the station arrays (N = LstStcCtr.NbrRec) and the
 // tolerances into the working arrays and returns its outcome. Touches no table and no
