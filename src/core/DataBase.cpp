@@ -76,12 +76,9 @@ void show(const QString& text) {
     ShowMessage();
 }
 
-// The one database is replaced, never left half-open: recordsets of the old one go first.
-void replaceDatabase(db::DatabasePtr fresh) {
-    ObjRst2.reset();
-    ObjRst.reset();
-    ObjDbs = std::move(fresh);
-}
+// Recordsets still open on the old database keep it alive until they close, so the caller
+// that is handling the failure can still close them.
+void replaceDatabase(db::DatabasePtr fresh) { ObjDbs = std::move(fresh); }
 
 QString errorText(const std::exception& e) {
     if (auto d = dynamic_cast<const db::DbError*>(&e)) return d->text();
