@@ -114,6 +114,18 @@ TEST_F(DataBaseTest, SevenTablesWithOnlyFreedContestsAreEmpty) {
     EXPECT_FALSE(ObjRst);
 }
 
+TEST_F(DataBaseTest, UnreadableContestTableLeavesNoUsableDatabase) {
+    const QString dir = sub("db");
+    create(dir);
+    writeBytes(dir + "/KVR_CNT.DBF", "this is no table file at all");
+    DbsKvr = dir;
+    OpnDataBase();
+    EXPECT_EQ(StsDbs, 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_FALSE(messages[0].isEmpty());
+    EXPECT_FALSE(ObjRst);
+}
+
 TEST_F(DataBaseTest, TableFilesAreFoundWithoutRegardToCase) {
     const QString dir = sub("db");
     create(dir);
@@ -437,7 +449,16 @@ TEST_F(DataBaseTest, ErrorReportWhenTheDatabaseIsGone) {
     ObjDbs = db::Database::Open(dir, "dBase 5.0");
     StsDbs = 2;
     ASSERT_TRUE(QDir(dir).removeRecursively());
-    DbsErrHandler(3, QString("ODBC: directory not found"));
+    // The layer's own error for the lost directory leads to the reconnection, which fails.
+    bool thrown = false;
+    try {
+        ObjDbs->OpenRecordset("SELECT * FROM kvr_cnt WHERE cnt_index > 0 ");
+    } catch (const db::DbError& e) {
+        thrown = true;
+        EXPECT_TRUE(e.text().contains("ODBC")) << qPrintable(e.text());
+        DbsErrHandler(1, e);
+    }
+    EXPECT_TRUE(thrown);
     LngKvr = "GER";
     DbsErrHandler(3, QString("ODBC: directory not found"));
     EXPECT_EQ(messages,
