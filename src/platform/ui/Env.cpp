@@ -1,0 +1,98 @@
+#include "Env.h"
+
+#include "Widgets_p.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QThread>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+namespace kvr::ui {
+
+namespace {
+
+std::function<double()> g_clock;
+std::function<void(int)> g_end;
+int g_beeps = 0;
+bool g_overridePointer = false;
+
+std::mt19937& Random() {
+    static std::mt19937 gen{std::random_device{}()};
+    return gen;
+}
+
+double RealClock() {
+    static QElapsedTimer t;
+    if (!t.isValid()) t.start();
+    return t.nsecsElapsed() / 1e9;
+}
+
+}  // namespace
+
+namespace detail {
+Qt::CursorShape CursorShape(MousePointer p);
+}
+
+void DoEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void Beep() {
+    ++g_beeps;
+    QApplication::beep();
+}
+
+int BeepCount() { return g_beeps; }
+
+double Clock() { return g_clock ? g_clock() : RealClock(); }
+void SetClockSource(std::function<double()> source) { g_clock = std::move(source); }
+void ResetClockSource() { g_clock = nullptr; }
+
+void WaitYielding(double seconds) {
+    const double start = Clock();
+    while (Clock() - start <= seconds) {
+        DoEvents();
+        if (!g_clock) QThread::usleep(500);
+    }
+}
+
+void WaitBusy(double seconds) {
+    const double start = Clock();
+    while (Clock() - start <= seconds) {
+    }
+}
+
+double Rnd() { return std::uniform_real_distribution<double>(0.0, 1.0)(Random()); }
+void Randomize(uint32_t seed) { Random().seed(seed); }
+
+void SetScreenMousePointer(MousePointer p) {
+    if (g_overridePointer) QGuiApplication::restoreOverrideCursor();
+    g_overridePointer = p != MousePointer::Default;
+    if (g_overridePointer) QGuiApplication::setOverrideCursor(QCursor(detail::CursorShape(p)));
+}
+
+QImage LoadPicture(const QString& path) {
+    QImageReader r(path);
+    r.setDecideFormatFromContent(true);
+    QImage img = r.read();
+    if (img.isNull()) return {};
+    return img.hasAlphaChannel() ? img.convertToFormat(QImage::Format_ARGB32)
+                                 : img.convertToFormat(QImage::Format_RGB32);
+}
+
+void SetEndHandler(std::function<void(int)> handler) { g_end = std::move(handler); }
+
+void EndProgram(int exitCode) {
+    if (g_end) g_end(exitCode);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::exit(exitCode);
+}
+
+}  // namespace kvr::ui

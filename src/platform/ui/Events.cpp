@@ -1,0 +1,426 @@
+// Where Qt's input becomes the windows' input: mouse in twips with buttons and shift mask, keys
+// with codes through key preview, typed characters, Tab between fields, focus and activation,
+// the blocking of input by modal forms, and the layer's own pointer position.
+#include "Controls.h"
+#include "Env.h"
+#include "Form.h"
+#include "Host.h"
+#include "Keys.h"
+#include "Widgets_p.h"
+#include "platform/files/Cp1252.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <cmath>
+
+namespace kvr::ui {
+
+namespace {
+
+QPoint g_cursor;                    // the layer's pointer position (screen pixels)
+QPointer<QWidget> g_capture;        // the widget holding the mouse while a button is down
+QPointer<QWidget> g_pressed;        // where the last press landed (for Click)
+bool g_afterDouble = false;         // the release after a double click makes no Click
+QPoint g_lastMoveGlobal(-100000, -100000);
+int g_lastMoveButtons = -1;
+int g_heldButtons = 0;
+Control* g_focused = nullptr;       // the control that last got GotFocus
+
+int ButtonOf(Qt::MouseButton b) {
+    switch (b) {
+    case Qt::LeftButton: return kLeftButton;
+    case Qt::RightButton: return kRightButton;
+    case Qt::MiddleButton: return kMiddleButton;
+    default: return 0;
+    }
+}
+
+int ButtonsOf(Qt::MouseButtons b) {
+    int m = 0;
+    if (b & Qt::LeftButton) m |= kLeftButton;
+    if (b & Qt::RightButton) m |= kRightButton;
+    if (b & Qt::MiddleButton) m |= kMiddleButton;
+    return m;
+}
+
+bool EnabledChain(const Control* c) {
+    while (c) {
+        if (!c->Enabled()) return false;
+        c = dynamic_cast<const Control*>(&c->Parent());
+    }
+    return true;
+}
+
+// The application-wide filter: modal forms block input to the others.
+class ModalFilter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (o->isWidgetType() && detail::Events::BlockedByModal(o)) return true;
+            break;
+        default: break;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+namespace detail {
+
+void InstallInputFilter() {
+    static ModalFilter* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new ModalFilter;
+        qApp->installEventFilter(filter);
+    }
+}
+
+void SetCursorFromGlobal(const QPoint& global) {
+    g_cursor = global - Host::Get().Origin();
+}
+
+void ForgetControl(Control* c) {
+    if (g_focused == c) g_focused = nullptr;
+}
+
+int CharFromCodeUnicode(int code) {
+    if (code >= 0 && code < 256) {
+        const QString s = FromCp1252(QByteArray(1, char(code)));
+        return s.isEmpty() ? code : s[0].unicode();
+    }
+    return code;
+}
+
+Qt::CursorShape CursorShape(MousePointer p) {
+    switch (p) {
+    case MousePointer::Arrow: return Qt::ArrowCursor;
+    case MousePointer::Cross: return Qt::CrossCursor;
+    case MousePointer::IBeam: return Qt::IBeamCursor;
+    case MousePointer::SizeNS: return Qt::SizeVerCursor;
+    case MousePointer::SizeWE: return Qt::SizeHorCursor;
+    case MousePointer::Hourglass: return Qt::WaitCursor;
+    case MousePointer::NoDrop: return Qt::ForbiddenCursor;
+    case MousePointer::SizeAll: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+    }
+}
+
+void FocusControl(Control* c) { Events::FocusControlImpl(c); }
+void FocusForm(Form* f) { Events::FocusFormImpl(f); }
+
+// Moves the keyboard focus to a control; when the platform gives no focus events (the screen
+// window is not active), the focus change is made by hand.
+void Events::FocusControlImpl(Control* c) {
+    Form& f = c->ParentForm();
+    QWidget* w = c->Widget();
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+    if (g_focused == c && Host::Get().ActiveForm() == &f) return;
+    if (QApplication::focusWidget() == w && g_focused == c) return;
+    if (QApplication::focusWidget() != w) {
+        Control* old = g_focused;
+        g_focused = c;
+        if (old && old != c && old->onLostFocus) old->onLostFocus();
+        f.activeControl_ = c;
+        Host::Get().Activate(&f);
+        if (g_focused == c && c->onGotFocus) c->onGotFocus();
+    }
+}
+
+void Events::FocusFormImpl(Form* f) {
+    f->Widget()->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() != f->Widget()) {
+        Control* old = g_focused;
+        if (old && &old->ParentForm() != f) {
+            g_focused = nullptr;
+            if (old->onLostFocus) old->onLostFocus();
+        }
+        Host::Get().Activate(f);
+    }
+}
+
+Form* Events::FormOf(QObject* o) {
+    for (QObject* cur = o; cur; cur = cur->parent()) {
+        if (auto* fw = dynamic_cast<FormWidget*>(cur)) return fw->form;
+        if (!cur->isWidgetType()) return nullptr;
+        if (static_cast<QWidget*>(cur)->isWindow() && !dynamic_cast<FormWidget*>(cur))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+bool Events::BlockedByModal(QObject* o) {
+    const auto& modal = Host::Get().ModalForms();
+    if (modal.empty()) return false;
+    Form* f = FormOf(o);
+    if (!f) return o == Host::Get().Widget();
+    return f != modal.back();
+}
+
+TextBox* Events::TextBoxOf(Control* c) { return dynamic_cast<TextBox*>(c); }
+
+int Events::CharCode(const QKeyEvent* e, int shift) {
+    const bool ctrl = shift & kCtrlMask, alt = shift & kAltMask;
+    if (alt && !ctrl) return 0;  // Alt combinations type nothing
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return ctrl ? 10 : 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Backspace: return ctrl ? 127 : 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    default: break;
+    }
+    if (ctrl && !alt) {
+        if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z) return e->key() - Qt::Key_A + 1;
+        return 0;
+    }
+    const QString t = e->text();
+    if (t.isEmpty() || t[0].unicode() < 32 || t[0].unicode() == 127) return 0;
+    const int code = Cp1252Code(t[0]);
+    return code >= 0 ? code : t[0].unicode();
+}
+
+void Events::Mouse(QWidget* w, Form* form, Control* ctl, QMouseEvent* e) {
+    if (!form) {
+        e->ignore();
+        return;
+    }
+    if (!form->loaded_ || !form->enabled_) {
+        e->accept();
+        return;
+    }
+    if (ctl && !EnabledChain(ctl)) {
+        e->ignore();  // a disabled control's mouse goes to its container
+        return;
+    }
+    e->accept();
+    Host& h = Host::Get();
+    const int inset = ctl ? (dynamic_cast<Container*>(ctl) ? dynamic_cast<Container*>(ctl)->inset_
+                                                           : 0)
+                          : 0;
+    const double x = (std::floor(e->position().x()) - inset) * kTwipsPerPixel;
+    const double y = (std::floor(e->position().y()) - inset) * kTwipsPerPixel;
+    const int shift = ShiftMask(e->modifiers());
+    const int held = ButtonsOf(e->buttons());
+    g_heldButtons = held;
+    SetCursorFromGlobal(e->globalPosition().toPoint());
+    QPointer<QWidget> guard(w);
+
+    auto down = [&](int b) {
+        if (ctl) {
+            if (ctl->onMouseDown) ctl->onMouseDown(b, shift, x, y);
+        } else {
+            form->OnMouseDown(b, shift, x, y);
+        }
+    };
+    switch (e->type()) {
+    case QEvent::MouseButtonPress: {
+        g_capture = w;
+        g_pressed = w;
+        g_afterDouble = false;
+        if (h.ActiveForm() != form) {
+            h.Activate(form);
+            if (!ctl || !ctl->CanFocus()) form->FocusDefault();
+        }
+        if (ctl && ctl->CanFocus() && g_focused != ctl) FocusControl(ctl);
+        if (!guard) return;
+        down(ButtonOf(e->button()));
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        g_afterDouble = true;
+        if (ctl) {
+            if (ctl->onDblClick) ctl->onDblClick();
+        } else {
+            form->OnDblClick();
+        }
+        break;
+    case QEvent::MouseButtonRelease: {
+        const int b = ButtonOf(e->button());
+        const bool click = !g_afterDouble && g_pressed == w && w->rect().contains(e->position().toPoint());
+        if (e->buttons() == Qt::NoButton) {
+            g_capture = nullptr;
+            g_pressed = nullptr;
+        }
+        if (ctl) {
+            if (ctl->onMouseUp) ctl->onMouseUp(b, shift, x, y);
+        } else {
+            form->OnMouseUp(b, shift, x, y);
+        }
+        if (click && guard && form->loaded_) {
+            if (ctl) {
+                if (ctl->onClick) ctl->onClick();
+            } else {
+                form->OnClick();
+            }
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        // One move per position: the pointer set by the layer and the real pointer that
+        // follows it arrive as one.
+        const QPoint g = e->globalPosition().toPoint();
+        if (g == g_lastMoveGlobal && held == g_lastMoveButtons) return;
+        g_lastMoveGlobal = g;
+        g_lastMoveButtons = held;
+        if (ctl) {
+            if (ctl->onMouseMove) ctl->onMouseMove(held, shift, x, y);
+        } else {
+            form->OnMouseMove(held, shift, x, y);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void Events::Key(Form* form, Control* ctl, QKeyEvent* e) {
+    if (!form || !form->loaded_ || !form->enabled_) return;
+    const bool press = e->type() == QEvent::KeyPress;
+    if (!press && e->isAutoRepeat()) return;  // a held key is one press
+    int code = VbKeyCode(e->key(), e->modifiers());
+    int shift = ShiftMask(e->modifiers());
+    // The modifier key itself is in the mask while it is down and not after its release.
+    const int own = code == key::Shift ? kShiftMask
+                    : code == key::Control ? kCtrlMask
+                    : code == key::Alt ? kAltMask : 0;
+    if (own) shift = press ? (shift | own) : (shift & ~own);
+    if (ctl && !EnabledChain(ctl)) ctl = nullptr;
+
+    if (!press) {
+        int kc = code;
+        if (ctl) {
+            if (form->keyPreview_) form->OnKeyUp(kc, shift);
+            if (kc && form->loaded_ && ctl->onKeyUp) ctl->onKeyUp(kc, shift);
+        } else {
+            form->OnKeyUp(kc, shift);
+        }
+        return;
+    }
+
+    // Tab and Shift+Tab move between the fields when there is more than one.
+    if (code == key::Tab && !(shift & (kCtrlMask | kAltMask))) {
+        const auto stops = form->TabStops();
+        if (stops.size() >= 2) {
+            auto it = std::find(stops.begin(), stops.end(), ctl);
+            int i = it == stops.end() ? -1 : int(it - stops.begin());
+            const int n = int(stops.size());
+            i = (shift & kShiftMask) ? (i <= 0 ? n - 1 : i - 1) : (i + 1) % n;
+            FocusControl(stops[i]);
+            return;
+        }
+    }
+
+    int kc = code;
+    if (ctl) {
+        if (form->keyPreview_) form->OnKeyDown(kc, shift);
+        if (kc && form->loaded_ && ctl->onKeyDown) ctl->onKeyDown(kc, shift);
+    } else {
+        form->OnKeyDown(kc, shift);
+    }
+    if (!form->loaded_) return;
+    // Alt+F4 that no handler took closes the form.
+    if (code == key::F4 && (shift & kAltMask) && kc != 0) {
+        form->Unload();
+        return;
+    }
+    TextBox* box = ctl ? TextBoxOf(ctl) : nullptr;
+    if (kc != 0 && box) {
+        switch (e->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Delete:
+            static_cast<TextWidget*>(box->Widget())->EditKey(e);
+            break;
+        default: break;
+        }
+    }
+    int ascii = CharCode(e, shift);
+    if (ascii == 0) return;
+    if (ctl) {
+        if (form->keyPreview_) form->OnKeyPress(ascii);
+        if (ascii && form->loaded_ && ctl->onKeyPress) ctl->onKeyPress(ascii);
+    } else {
+        form->OnKeyPress(ascii);
+    }
+    if (ascii && box && form->loaded_) static_cast<TextWidget*>(box->Widget())->TypeChar(ascii);
+}
+
+void Events::FocusIn(Form* form, Control* ctl, QFocusEvent* e) {
+    if (!form) return;
+    Host& h = Host::Get();
+    if (!ctl) {
+        if (e->reason() != Qt::ActiveWindowFocusReason) h.Activate(form);
+        return;
+    }
+    if (g_focused == ctl) {
+        h.Activate(form);
+        return;  // the window came back, or the change was made by hand already
+    }
+    Control* old = g_focused;
+    g_focused = ctl;
+    if (old && &old->ParentForm() != form) {
+        // The old control kept Qt's focus only as the inactive form's focus widget.
+    }
+    form->activeControl_ = ctl;
+    h.Activate(form);
+    if (g_focused == ctl && ctl->onGotFocus) ctl->onGotFocus();
+}
+
+void Events::FocusOut(Form* form, Control* ctl, QFocusEvent* e) {
+    if (!ctl) return;
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (g_focused != ctl) return;
+    g_focused = nullptr;
+    if (ctl->onLostFocus) ctl->onLostFocus();
+}
+
+}  // namespace detail
+
+// ---- pointer position ----------------------------------------------------------------------
+
+QPoint GetCursorPos() { return g_cursor; }
+
+void SetCursorPos(int x, int y) {
+    Host& h = Host::Get();
+    g_cursor = QPoint(x, y);
+    const QPoint global = h.Origin() + g_cursor;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) QCursor::setPos(global);
+    QWidget* target = g_capture;
+    if (!target) {
+        if (h.Kind() == HostKind::Screen) {
+            if (QWidget* hw = h.Widget()) target = hw->childAt(g_cursor);
+        } else {
+            QWidget* top = QApplication::topLevelAt(global);
+            if (top) {
+                QWidget* child = top->childAt(top->mapFromGlobal(global));
+                target = child ? child : top;
+            }
+        }
+    }
+    if (!target) return;
+    const QPointF local = target->mapFromGlobal(QPointF(global));
+    const QPointF scene = target->window()->mapFromGlobal(QPointF(global));
+    Qt::MouseButtons held;
+    if (g_heldButtons & kLeftButton) held |= Qt::LeftButton;
+    if (g_heldButtons & kRightButton) held |= Qt::RightButton;
+    if (g_heldButtons & kMiddleButton) held |= Qt::MiddleButton;
+    QCoreApplication::postEvent(
+        target, new QMouseEvent(QEvent::MouseMove, local, scene, QPointF(global), Qt::NoButton,
+                                held, QGuiApplication::keyboardModifiers()));
+}
+
+}  // namespace kvr::ui

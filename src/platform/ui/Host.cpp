@@ -1,0 +1,349 @@
+#include "Host.h"
+
+#include "Form.h"
+#include "Keys.h"
+#include "Widgets_p.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+
+namespace kvr::ui {
+
+namespace detail {
+void SetRendering(bool on);
+void InstallInputFilter();
+void FocusForm(Form* f);
+}  // namespace detail
+
+namespace {
+
+HostKind g_requested = HostKind::Screen;
+
+QSize ParseScreen(const QString& s) {
+    const QStringList parts = s.toLower().split(QLatin1Char('x'));
+    if (parts.size() != 2) return QSize();
+    bool ok1 = false, ok2 = false;
+    const int w = parts[0].trimmed().toInt(&ok1), h = parts[1].trimmed().toInt(&ok2);
+    return ok1 && ok2 && w > 0 && h > 0 ? QSize(w, h) : QSize();
+}
+
+QRect PrimaryGeometry() {
+    QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->geometry() : QRect(0, 0, 1024, 768);
+}
+
+}  // namespace
+
+// The screen window: background, close requests, minimise and restore, keys without a form.
+class HostWidget : public QWidget {
+public:
+    explicit HostWidget(Host* h) : host(h) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+        setFocusPolicy(Qt::NoFocus);
+    }
+    Host* host;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        p.fillRect(e->rect(), ToQColor(host->BackColor()));
+    }
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        host->CloseRequested(nullptr);
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange) {
+            auto* sc = static_cast<QWindowStateChangeEvent*>(e);
+            if ((sc->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized))
+                host->Restored();
+        }
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            if (Form* f = host->ActiveForm())
+                detail::Events::Key(f, nullptr, static_cast<QKeyEvent*>(e));
+            e->accept();
+            return true;
+        }
+        if (e->type() == QEvent::ShortcutOverride) {
+            e->accept();
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+void Host::Configure(HostKind kind) { g_requested = kind; }
+
+Host& Host::Get() {
+    static Host* h = new Host();
+    return *h;
+}
+
+Host::Host() {
+    fixedSize_ = ParseScreen(qEnvironmentVariable("KVR_SCREEN"));
+    kind_ = g_requested;
+    if (kind_ == HostKind::Desktop &&
+        (QGuiApplication::platformName() != QLatin1String("xcb") || fixedSize_.isValid()))
+        kind_ = HostKind::Screen;
+    if (kind_ == HostKind::Screen) {
+        widget_ = new HostWidget(this);
+        widget_->resize(fixedSize_.isValid() ? fixedSize_ : PrimaryGeometry().size());
+    }
+    detail::InstallInputFilter();
+}
+
+QWidget* Host::Widget() const { return widget_; }
+QWidget* Host::ParentFor() const { return widget_; }
+
+QPoint Host::Origin() const {
+    if (kind_ == HostKind::Screen) return widget_->mapToGlobal(QPoint(0, 0));
+    return PrimaryGeometry().topLeft();
+}
+
+int Host::ScreenWidth() const {
+    if (kind_ == HostKind::Screen && fixedSize_.isValid()) return fixedSize_.width() * kTwipsPerPixel;
+    return PrimaryGeometry().width() * kTwipsPerPixel;
+}
+
+int Host::ScreenHeight() const {
+    if (kind_ == HostKind::Screen && fixedSize_.isValid())
+        return fixedSize_.height() * kTwipsPerPixel;
+    return PrimaryGeometry().height() * kTwipsPerPixel;
+}
+
+void Host::SetScreenSize(int w, int h) {
+    fixedSize_ = QSize(std::max(1, w), std::max(1, h));
+    if (widget_) {
+        if (widget_->isFullScreen()) widget_->showNormal();
+        widget_->resize(fixedSize_);
+    }
+}
+
+void Host::SetTitle(const QString& t) {
+    title_ = t;
+    if (widget_) widget_->setWindowTitle(t);
+}
+
+void Host::SetBackColor(Color c) {
+    backColor_ = c;
+    if (widget_) widget_->update();
+}
+
+std::vector<Form*> Host::Forms() const {
+    std::vector<Form*> out;
+    for (Form* f : forms_)
+        if (f->IsLoaded()) out.push_back(f);
+    return out;
+}
+
+void Host::Register(Form* f) { forms_.push_back(f); }
+
+void Host::Unregister(Form* f) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
+    modal_.erase(std::remove(modal_.begin(), modal_.end(), f), modal_.end());
+    if (active_ == f) active_ = nullptr;
+    if (minimizedBy_ == f) minimizedBy_ = nullptr;
+}
+
+void Host::EnsureShown() {
+    if (kind_ != HostKind::Screen || shown_) return;
+    shown_ = true;
+    if (fixedSize_.isValid()) {
+        widget_->resize(fixedSize_);
+        widget_->show();
+    } else {
+        widget_->setGeometry(PrimaryGeometry());
+        widget_->showFullScreen();
+    }
+    widget_->activateWindow();
+}
+
+void Host::FormShown(Form* f) {
+    EnsureShown();
+    if (title_.isEmpty() && !f->Caption().isEmpty()) SetTitle(f->Caption());
+    if (kind_ == HostKind::Desktop) {
+        Qt::WindowFlags fl = Qt::Window | Qt::FramelessWindowHint;
+        if (!f->ShowInTaskbar()) fl |= Qt::Tool;
+        if (f->widget_->windowFlags() != fl) f->widget_->setWindowFlags(fl);
+        f->widget_->setWindowTitle(f->Caption());
+    }
+    f->widget_->show();
+    Raise(f);
+    if (kind_ == HostKind::Desktop) f->widget_->activateWindow();
+    if (!firstFormShown_) {
+        firstFormShown_ = true;
+        const QString shot = qEnvironmentVariable("KVR_TEST_SCREENSHOT");
+        bool quit = false;
+        const int ms = qEnvironmentVariable("KVR_TEST_AUTOQUIT").toInt(&quit);
+        if (!shot.isEmpty() || quit) {
+            QTimer::singleShot(quit ? std::max(0, ms) : 500, [shot, quit] {
+                Host& h = Host::Get();
+                if (!shot.isEmpty()) {
+                    QDir().mkpath(QFileInfo(shot).absolutePath());
+                    h.Grab().save(shot);
+                }
+                if (quit) {
+                    Form* target = h.ModalForms().empty() ? h.ActiveForm() : h.ModalForms().back();
+                    if (!target) {
+                        const auto loaded = h.Forms();
+                        if (!loaded.empty()) target = loaded.back();
+                    }
+                    if (target) target->SendKey(key::F4, kAltMask);
+                }
+            });
+        }
+    }
+}
+
+void Host::FormHidden(Form* f) {
+    f->widget_->hide();
+    if (active_ == f) ActivateTopmost(f);
+}
+
+void Host::Activate(Form* f) {
+    if (!f || active_ == f) return;
+    if (!modal_.empty() && modal_.back() != f) return;
+    Form* old = active_;
+    active_ = f;
+    if (old && old->IsLoaded()) old->OnDeactivate();
+    if (active_ == f && f->IsLoaded()) f->OnActivate();
+}
+
+void Host::ActivateTopmost(Form* except) {
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+        Form* f = *it;
+        if (f == except || !f->IsLoaded() || !f->Visible() || !f->Enabled()) continue;
+        if (!modal_.empty() && modal_.back() != f) continue;
+        Activate(f);
+        f->FocusDefault();
+        return;
+    }
+    if (active_ == except) active_ = nullptr;
+}
+
+void Host::PushModal(Form* f) {
+    modal_.push_back(f);
+    Restack();
+}
+
+void Host::PopModal(Form* f) {
+    modal_.erase(std::remove(modal_.begin(), modal_.end(), f), modal_.end());
+    Restack();
+}
+
+void Host::Restack() {
+    // Modal forms stay in front of every other form, the innermost on top.
+    for (Form* f : forms_)
+        if (std::find(modal_.begin(), modal_.end(), f) == modal_.end()) f->widget_->raise();
+    for (Form* f : modal_) f->widget_->raise();
+}
+
+void Host::Raise(Form* f) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
+    forms_.push_back(f);
+    Restack();
+}
+
+void Host::Lower(Form* f) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), f), forms_.end());
+    forms_.insert(forms_.begin(), f);
+    Restack();
+}
+
+void Host::Minimize(Form* f) {
+    minimizedBy_ = f;
+    if (kind_ == HostKind::Screen)
+        widget_->setWindowState(widget_->windowState() | Qt::WindowMinimized);
+    else
+        f->widget_->setWindowState(f->widget_->windowState() | Qt::WindowMinimized);
+}
+
+void Host::ShowNormal(Form* f) {
+    QWidget* w = kind_ == HostKind::Screen ? static_cast<QWidget*>(widget_)
+                                            : static_cast<QWidget*>(f->widget_);
+    if (w->windowState() & Qt::WindowMinimized)
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+}
+
+bool Host::IsMinimized() const {
+    if (kind_ == HostKind::Screen) return widget_->windowState() & Qt::WindowMinimized;
+    for (Form* f : forms_)
+        if (f->Visible() && (f->widget_->windowState() & Qt::WindowMinimized)) return true;
+    return false;
+}
+
+void Host::Restored() {
+    Form* f = minimizedBy_;
+    minimizedBy_ = nullptr;
+    if (!f || !f->IsLoaded()) return;
+    // Restoring the program is the activation of the form that minimised it.
+    if (active_ == f)
+        f->OnActivate();
+    else
+        Activate(f);
+    if (f->IsLoaded() && f->Visible()) f->FocusDefault();
+}
+
+void Host::CloseRequested(Form* from) {
+    Form* f = !modal_.empty() ? modal_.back() : active_;
+    if (!f) f = from;
+    if (!f) {
+        for (auto it = forms_.rbegin(); it != forms_.rend() && !f; ++it)
+            if ((*it)->IsLoaded() && (*it)->Visible()) f = *it;
+    }
+    if (f && f->IsLoaded()) f->OnCloseRequest();
+}
+
+QImage Host::Grab() const {
+    detail::SetRendering(true);
+    QImage img;
+    if (kind_ == HostKind::Screen) {
+        img = widget_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    } else {
+        img = QImage(ScreenWidth() / kTwipsPerPixel, ScreenHeight() / kTwipsPerPixel,
+                     QImage::Format_RGB32);
+        img.fill(ToQColor(backColor_));
+        QPainter p(&img);
+        for (Form* f : forms_)
+            if (f->IsLoaded() && f->Visible())
+                p.drawImage(f->widget_->pos() - Origin(), f->widget_->grab().toImage());
+    }
+    detail::SetRendering(false);
+    return img;
+}
+
+void Host::BringToFront() {
+    if (kind_ == HostKind::Screen) {
+        if (widget_->windowState() & Qt::WindowMinimized)
+            widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
+        widget_->raise();
+        widget_->activateWindow();
+        return;
+    }
+    Form* f = active_;
+    if (!f) {
+        const auto loaded = Forms();
+        if (!loaded.empty()) f = loaded.back();
+    }
+    if (!f) return;
+    if (f->widget_->windowState() & Qt::WindowMinimized)
+        f->widget_->setWindowState(f->widget_->windowState() & ~Qt::WindowMinimized);
+    f->widget_->raise();
+    f->widget_->activateWindow();
+}
+
+int ScreenWidth() { return Host::Get().ScreenWidth(); }
+int ScreenHeight() { return Host::Get().ScreenHeight(); }
+
+}  // namespace kvr::ui

@@ -1,0 +1,350 @@
+#include "Surface.h"
+
+#include "Fonts.h"
+#include "Raster_p.h"
+#include "Widgets_p.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace kvr::ui {
+
+namespace {
+
+QStringList Lines(const QString& text) {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+QRgb ToQRgb(Color c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// Set while tests render a surface: a render must not count as a repaint.
+bool g_rendering = false;
+
+}  // namespace
+
+namespace detail {
+void SetRendering(bool on) { g_rendering = on; }
+}  // namespace detail
+
+// ---- Surface -------------------------------------------------------------------------------
+
+void Surface::Line(double x1, double y1, double x2, double y2, Color color) {
+    BeforeDrawing();
+    DoLine(x1, y1, x2, y2, color == kNoColor ? foreColor_ : color);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void Surface::LineTo(double x2, double y2, Color color) {
+    Line(currentX_, currentY_, x2, y2, color);
+}
+
+void Surface::Box(double x1, double y1, double x2, double y2, Color color) {
+    BeforeDrawing();
+    DoBox(x1, y1, x2, y2, color == kNoColor ? foreColor_ : color,
+          fillStyle_ == FillStyle::Solid ? fillColor_ : kNoColor);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void Surface::FilledBox(double x1, double y1, double x2, double y2, Color color) {
+    BeforeDrawing();
+    const Color c = color == kNoColor ? foreColor_ : color;
+    DoBox(x1, y1, x2, y2, c, c);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void Surface::PSet(double x, double y, Color color) {
+    BeforeDrawing();
+    DoPoint(x, y, color == kNoColor ? foreColor_ : color);
+    currentX_ = x;
+    currentY_ = y;
+}
+
+void Surface::Circle(double x, double y, double radius, Color color) {
+    BeforeDrawing();
+    DoCircle(x, y, radius, color == kNoColor ? foreColor_ : color,
+             fillStyle_ == FillStyle::Solid ? fillColor_ : kNoColor);
+    currentX_ = x;
+    currentY_ = y;
+}
+
+void Surface::Print(const QString& text, bool newLine) {
+    BeforeDrawing();
+    const QStringList lines = Lines(text);
+    double x = currentX_, y = currentY_;
+    for (int i = 0; i < lines.size(); ++i) {
+        DoText(x, y, lines[i], foreColor_);
+        if (i + 1 < lines.size()) {
+            x = 0;
+            y += LineHeight();
+        }
+    }
+    if (newLine) {
+        currentX_ = 0;
+        currentY_ = y + LineHeight();
+    } else {
+        currentX_ = x + MeasureWidth(lines.last());
+        currentY_ = y;
+    }
+}
+
+double Surface::TextWidth(const QString& text) const {
+    double w = 0;
+    for (const QString& l : Lines(text)) w = std::max(w, MeasureWidth(l));
+    return w;
+}
+
+double Surface::TextHeight(const QString& text) const {
+    return Lines(text).size() * LineHeight();
+}
+
+void Surface::PaintPicture(const QImage& picture, double x, double y, double width,
+                           double height) {
+    BeforeDrawing();
+    if (picture.isNull()) return;
+    DoPicture(picture, x, y, width < 0 ? PixelsToTwips(picture.width()) : width,
+              height < 0 ? PixelsToTwips(picture.height()) : height);
+}
+
+// ---- Canvas --------------------------------------------------------------------------------
+
+Canvas::Canvas() {
+    backColor_ = Rgb(192, 192, 192);
+    persistent_ = QImage(1, 1, QImage::Format_RGB32);
+    ResetBackground(persistent_);
+    shown_ = persistent_;
+}
+
+Canvas::~Canvas() = default;
+
+void Canvas::ResetBackground(QImage& img) const {
+    img.fill(ToQRgb(backColor_));
+    if (!picture_.isNull()) {
+        QPainter p(&img);
+        p.drawImage(0, 0, picture_);
+    }
+}
+
+void Canvas::Grow(QSize px) {
+    const QSize need(std::max(persistent_.width(), px.width()),
+                     std::max(persistent_.height(), px.height()));
+    if (need == persistent_.size()) return;
+    auto grow = [&](QImage& img) {
+        QImage n(need, QImage::Format_RGB32);
+        ResetBackground(n);
+        QPainter p(&n);
+        p.drawImage(0, 0, img);
+        p.end();
+        img = n;
+    };
+    grow(persistent_);
+    grow(shown_);
+}
+
+QImage& Canvas::Target() { return autoRedraw_ ? persistent_ : shown_; }
+
+void Canvas::Drawn(const QRect& r) {
+    if (r.isEmpty()) return;
+    if (autoRedraw_) {
+        // What is drawn into the persistent image shows at once over its rectangle.
+        const QRect c = r.intersected(persistent_.rect());
+        if (!c.isEmpty()) {
+            QPainter p(&shown_);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(c.topLeft(), persistent_, c);
+        }
+    }
+    ownDirty_ += r;
+    if (widget_) widget_->update(r.translated(widget_->inset, widget_->inset));
+}
+
+void Canvas::SetBackColor(Color c) {
+    BeforeChange();
+    backColor_ = c;
+    ResetBackground(persistent_);
+    shown_ = persistent_.copy();
+    ownDirty_ += shown_.rect();
+    if (widget_) widget_->update();
+}
+
+void Canvas::SetPicture(const QImage& picture) {
+    BeforeChange();
+    picture_ = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_RGB32);
+    if (!picture_.isNull()) Grow(picture_.size());
+    ResetBackground(persistent_);
+    shown_ = persistent_.copy();
+    ownDirty_ += shown_.rect();
+    if (widget_) widget_->update();
+}
+
+QImage Canvas::PersistentImage() const {
+    const QSize s = ClientPixels();
+    return persistent_.copy(QRect(QPoint(0, 0), s));
+}
+
+QImage Canvas::ShownImage() const {
+    const QSize s = ClientPixels();
+    return shown_.copy(QRect(QPoint(0, 0), s));
+}
+
+void Canvas::Cls() {
+    BeforeDrawing();
+    Surface::Cls();
+    if (autoRedraw_) ResetBackground(persistent_);
+    shown_ = persistent_.copy();
+    ownDirty_ += shown_.rect();
+    if (widget_) widget_->update();
+}
+
+Color Canvas::Point(double x, double y) const {
+    const QSize s = ClientPixels();
+    const int px = TwipsToPixels(x), py = TwipsToPixels(y);
+    if (x < 0 || y < 0 || px >= s.width() || py >= s.height()) return kNoColor;
+    const QImage& img = autoRedraw_ ? persistent_ : shown_;
+    if (px >= img.width() || py >= img.height()) return backColor_;
+    return FromQRgb(img.pixel(px, py));
+}
+
+void Canvas::Refresh() {
+    shown_ = persistent_.copy();
+    if (!autoRedraw_) RaisePaint();
+    ownDirty_ += shown_.rect();
+    if (widget_ && widget_->isVisible()) widget_->repaint();
+}
+
+void Canvas::PaintRegion(QPainter& p, const QRegion& region, bool /*exposed*/) {
+    const int in = widget_ ? widget_->inset : 0;
+    const QRegion own = ownDirty_.translated(in, in);
+    const QRegion exposed = g_rendering ? QRegion() : region.subtracted(own);
+    ownDirty_ -= region.translated(-in, -in);
+    if (!exposed.isEmpty()) {
+        // A repaint of the window system: the persistent image comes back there.
+        QPainter ps(&shown_);
+        ps.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect& r : exposed.translated(-in, -in)) {
+            const QRect c = r.intersected(persistent_.rect());
+            if (!c.isEmpty()) ps.drawImage(c.topLeft(), persistent_, c);
+        }
+        ps.end();
+        if (!autoRedraw_) RaisePaint();
+    }
+    p.setClipRegion(region);
+    p.fillRect(p.window(), ToQColor(backColor_));
+    p.drawImage(in, in, shown_);
+}
+
+// Twips to the canvas's pixels.
+namespace {
+inline QPoint Px(double x, double y) { return QPoint(TwipsToPixels(x), TwipsToPixels(y)); }
+}  // namespace
+
+void Canvas::DoLine(double x1, double y1, double x2, double y2, Color c) {
+    raster::Pen pen{ToQRgb(c), drawWidth_, drawStyle_};
+    Drawn(raster::Line(Target(), Px(x1, y1), Px(x2, y2), pen));
+}
+
+void Canvas::DoBox(double x1, double y1, double x2, double y2, Color outline, Color fill) {
+    raster::Pen pen{ToQRgb(outline), drawWidth_, drawStyle_};
+    if (fill == outline && drawWidth_ <= 1) pen.style = DrawStyle::Solid;  // a filled box
+    Drawn(raster::Box(Target(), Px(x1, y1), Px(x2, y2), pen, fill != kNoColor, ToQRgb(fill)));
+}
+
+void Canvas::DoPoint(double x, double y, Color c) {
+    Drawn(raster::Dot(Target(), Px(x, y), ToQRgb(c), drawWidth_));
+}
+
+void Canvas::DoCircle(double x, double y, double r, Color outline, Color fill) {
+    raster::Pen pen{ToQRgb(outline), drawWidth_, drawStyle_};
+    Drawn(raster::Circle(Target(), Px(x, y), TwipsToPixels(r), pen, fill != kNoColor,
+                         ToQRgb(fill)));
+}
+
+void Canvas::DoText(double x, double y, const QString& line, Color c) {
+    Drawn(raster::Text(Target(), Px(x, y), ScreenFont(font_), line, ToQRgb(c), !fontTransparent_,
+                       ToQRgb(backColor_)));
+}
+
+void Canvas::DoPicture(const QImage& pic, double x, double y, double w, double h) {
+    const QPoint a = Px(x, y), b = Px(x + w, y + h);
+    Drawn(raster::Picture(Target(), QRect(a, QSize(b.x() - a.x(), b.y() - a.y())), pic));
+}
+
+double Canvas::MeasureWidth(const QString& line) const {
+    return PixelsToTwips(QFontMetrics(ScreenFont(font_)).horizontalAdvance(line));
+}
+
+double Canvas::LineHeight() const {
+    return PixelsToTwips(QFontMetrics(ScreenFont(font_)).height());
+}
+
+Color ColorAt(const QImage& image, double x, double y) {
+    const int px = TwipsToPixels(x), py = TwipsToPixels(y);
+    if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) return kNoColor;
+    return FromQRgb(image.pixel(px, py));
+}
+
+// ---- CanvasWidget --------------------------------------------------------------------------
+
+CanvasWidget::CanvasWidget(Canvas* c, QWidget* parent) : LayerWidget<QWidget>(parent), canvas(c) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    canvas->PaintRegion(p, e->region(), true);
+    if (border) {
+        p.setClipping(false);
+        p.setPen(QColor(0, 0, 0));
+        p.drawRect(QRect(0, 0, width() - 1, height() - 1));
+    }
+}
+
+void CanvasWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    canvas->Grow(QSize(std::max(1, width() - 2 * inset), std::max(1, height() - 2 * inset)));
+}
+
+}  // namespace kvr::ui
+
+namespace kvr::ui {
+
+Canvas::DrawingState Canvas::SaveDrawing() const {
+    return DrawingState{foreColor_, backColor_,  fillColor_, fillStyle_, drawWidth_, drawStyle_,
+                        font_,      fontTransparent_, autoRedraw_, picture_};
+}
+
+void Canvas::RestoreDrawing(const DrawingState& s) {
+    foreColor_ = s.fore;
+    backColor_ = s.back;
+    fillColor_ = s.fill;
+    fillStyle_ = s.fillStyle;
+    drawWidth_ = s.drawWidth;
+    drawStyle_ = s.drawStyle;
+    font_ = s.font;
+    fontTransparent_ = s.fontTransparent;
+    autoRedraw_ = s.autoRedraw;
+    picture_ = s.picture;
+    currentX_ = currentY_ = 0;
+}
+
+void Canvas::ResetImages() {
+    QSize s = ClientPixels().expandedTo(QSize(1, 1));
+    if (!picture_.isNull()) s = s.expandedTo(picture_.size());
+    persistent_ = QImage(s, QImage::Format_RGB32);
+    ResetBackground(persistent_);
+    shown_ = persistent_.copy();
+    ownDirty_ = QRegion();
+    if (widget_) widget_->update();
+}
+
+}  // namespace kvr::ui
