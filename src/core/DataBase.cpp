@@ -188,7 +188,10 @@ void CrtDataBase() {
 }
 
 void OpnDataBase() {
-    if (DbsKvr.endsWith(QLatin1Char('\\')) || (DbsKvr.size() > 1 && DbsKvr.endsWith(QLatin1Char('/'))))
+    // One trailing separator goes, "\" as typed on the original platform or "/"; a lone "/"
+    // stays the root.
+    if (DbsKvr.endsWith(QLatin1Char('\\')) ||
+        (DbsKvr.size() > 1 && DbsKvr.endsWith(QLatin1Char('/'))))
         DbsKvr.chop(1);
     const QString defaultDir = JoinPath(HomKvr, QStringLiteral("DATA"));
     if (DbsKvr.isEmpty()) DbsKvr = defaultDir;
@@ -258,8 +261,8 @@ void OpnDataBase() {
         IdxCnt = 0;
     } else if (present == all) {
         try {
-            ObjRst = ObjDbs->OpenRecordset(
-                QStringLiteral("SELECT * FROM kvr_cnt WHERE cnt_index > 0 "), db::OpenMode::ReadOnly);
+            const QString sql = QStringLiteral("SELECT * FROM kvr_cnt WHERE cnt_index > 0 ");
+            ObjRst = ObjDbs->OpenRecordset(sql, db::OpenMode::ReadOnly);
         } catch (const std::exception& e) {
             // A contest table that cannot be read leaves no usable database.
             ObjRst.reset();
@@ -280,7 +283,8 @@ void OpnDataBase() {
     } else {
         show(QStringLiteral("KVR-DataBase in  [") + DbsKvr +
              QStringLiteral("]  is corrupt. Please copy your DataBase-BackUp") +
-             QStringLiteral(" to this Directory or delete all Files with Extension 'DBF' and start again."));
+             QStringLiteral(" to this Directory or delete all Files with Extension 'DBF' and start "
+                            "again."));
     }
 }
 

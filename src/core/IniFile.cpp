@@ -26,7 +26,8 @@ const QChar kCr(13);
 
 QString GetIniSection(const QString& text, const QString& name) {
     const QString upper = upperSameLength(text);
-    const qsizetype head = upper.indexOf(QLatin1Char('[') + upperSameLength(name) + QLatin1Char(']'));
+    const QString line = QLatin1Char('[') + upperSameLength(name) + QLatin1Char(']');
+    const qsizetype head = upper.indexOf(line);
     if (head < 0) return {};
     const qsizetype lf = text.indexOf(kLf, head);
     if (lf < 0) return {};

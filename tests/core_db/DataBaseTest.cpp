@@ -129,7 +129,8 @@ TEST_F(DataBaseTest, UnreadableContestTableLeavesNoUsableDatabase) {
 TEST_F(DataBaseTest, TableFilesAreFoundWithoutRegardToCase) {
     const QString dir = sub("db");
     create(dir);
-    for (const QString& f : kFiles) ASSERT_TRUE(QFile::rename(dir + "/" + f, dir + "/" + f.toLower()));
+    for (const QString& f : kFiles)
+        ASSERT_TRUE(QFile::rename(dir + "/" + f, dir + "/" + f.toLower()));
     DbsKvr = dir;
     OpnDataBase();
     EXPECT_EQ(StsDbs, 1);
@@ -293,16 +294,17 @@ print(json.dumps(out))
             EXPECT_EQ(f[0].toString().toLower(), c.name.left(10).toLower());
             const QString type = f[1].toString();
             const int len = f[2].toInt(), dec = f[3].toInt();
+            const QString form = QString("%1%2,%3").arg(type).arg(len).arg(dec);
             switch (c.type) {
-            case db::ColType::Integer: EXPECT_EQ(type + QString::number(len) + "," + QString::number(dec), "N6,0"); break;
-            case db::ColType::Long: EXPECT_EQ(type + QString::number(len) + "," + QString::number(dec), "N11,0"); break;
+            case db::ColType::Integer: EXPECT_EQ(form, "N6,0"); break;
+            case db::ColType::Long: EXPECT_EQ(form, "N11,0"); break;
             case db::ColType::Single:
                 EXPECT_TRUE(type == "N" || type == "F");
-                EXPECT_GE(len - (dec > 0 ? 1 : 0) - 1, 9);  // at least 9 digits besides sign, point
+                EXPECT_GE(len - (dec > 0 ? 1 : 0) - 1, 9);  // 9 digits besides sign and point
                 break;
             case db::ColType::Date: EXPECT_EQ(type, "D"); break;
             case db::ColType::Boolean: EXPECT_EQ(type, "L"); break;
-            case db::ColType::Text: EXPECT_EQ(type + QString::number(len), "C" + QString::number(c.size)); break;
+            case db::ColType::Text: EXPECT_EQ(form, QString("C%1,0").arg(c.size)); break;
             }
         }
         const QJsonArray rows = o["rows"].toArray();

@@ -84,7 +84,8 @@ TEST_F(IniProgramTest, StartsWithDefaultsAndTellsWhy) {
     messages.clear();
     touch(home + "/KVR.INI", "[CONTEST]\r\n");
     ASSERT_TRUE(IniProgram(15360, 11520, {home}));
-    EXPECT_EQ(messages, QStringList{"- File KVR.INI is invalid - Starting with default Settings -"});
+    EXPECT_EQ(messages,
+              QStringList{"- File KVR.INI is invalid - Starting with default Settings -"});
 
     messages.clear();
     touch(home + "/KVR.INI", "[KVR]\r\nLNG_KVR = ENG\r\n\r\n[VIEWS]\r\nCOL_LFT = 1193046 \r\n");
