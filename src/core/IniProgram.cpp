@@ -4,8 +4,8 @@
 #include "IniFile.h"
 #include "Messages.h"
 #include "platform/files/FileSys.h"
+#include "platform/files/Home.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 namespace kvr {
@@ -19,19 +19,11 @@ QStringList HomeFallbacks() {
 }
 
 QStringList DefaultHomeDirs() {
-    QStringList dirs{QDir::currentPath()};
-    if (QCoreApplication::instance()) dirs << QCoreApplication::applicationDirPath();
-    return dirs + HomeFallbacks();
+    return QStringList{QDir::currentPath(), ProgramDir()} + HomeFallbacks();
 }
 
 bool HoldsProgram(const QString& dir, const QString& pattern) {
-    if (dir.isEmpty() || !DirExists(dir)) return false;
-    const QString ext = QStringLiteral(".EXE");
-    const bool hasExt = pattern.endsWith(ext, Qt::CaseInsensitive);
-    const QString bare = hasExt ? pattern.chopped(ext.size()) : pattern;
-    for (const QString& name : ListFiles(dir, QStringLiteral("*")))
-        if (MatchWildcard(name, pattern) || (hasExt && MatchWildcard(name, bare))) return true;
-    return false;
+    return !dir.isEmpty() && DirHoldsProgram(dir, pattern);
 }
 
 QString FindHomeDirectory(const QString& pattern, const QStringList& dirs) {
