@@ -173,6 +173,8 @@ public:
     bool InTransaction() const;
 
 private:
+    friend void InsertFreeRow(Database& db, const QString& table,
+                              const std::vector<std::pair<QString, Value>>& values);
     explicit Database(std::unique_ptr<DatabaseImpl> impl);
     std::unique_ptr<DatabaseImpl> d;
 };

@@ -1,0 +1,408 @@
+#include "Database.h"
+
+#include "Engine.h"
+#include "platform/files/FileSys.h"
+#include "platform/files/Numbers.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace kvr::db {
+
+// ---- Value ---------------------------------------------------------------------------------
+
+namespace {
+const QDate kDayZero(1899, 12, 30);
+
+int64_t roundClamp(double d) {
+    if (std::isnan(d)) return 0;
+    const double r = RoundHalfEven(d);
+    if (r <= -9.2e18) return std::numeric_limits<int64_t>::min();
+    if (r >= 9.2e18) return std::numeric_limits<int64_t>::max();
+    return int64_t(r);
+}
+}  // namespace
+
+int64_t Value::toInt() const {
+    switch (kind()) {
+    case Kind::Null: return 0;
+    case Kind::Int: return std::get<int64_t>(v_);
+    case Kind::Single: return roundClamp(double(std::get<float>(v_)));
+    case Kind::Double: return roundClamp(std::get<double>(v_));
+    case Kind::Bool: return std::get<bool>(v_) ? -1 : 0;
+    case Kind::Date: {
+        const QDate& d = std::get<QDate>(v_);
+        return d.isValid() ? kDayZero.daysTo(d) : 0;
+    }
+    case Kind::Text: return roundClamp(Val(std::get<QString>(v_)));
+    }
+    return 0;
+}
+
+double Value::toDouble() const {
+    switch (kind()) {
+    case Kind::Null: return 0;
+    case Kind::Int: return double(std::get<int64_t>(v_));
+    case Kind::Single: return double(std::get<float>(v_));
+    case Kind::Double: return std::get<double>(v_);
+    case Kind::Bool: return std::get<bool>(v_) ? -1 : 0;
+    case Kind::Date: {
+        const QDate& d = std::get<QDate>(v_);
+        return d.isValid() ? double(kDayZero.daysTo(d)) : 0;
+    }
+    case Kind::Text: return Val(std::get<QString>(v_));
+    }
+    return 0;
+}
+
+float Value::toFloat() const {
+    if (kind() == Kind::Single) return std::get<float>(v_);
+    return float(toDouble());
+}
+
+bool Value::toBool() const {
+    switch (kind()) {
+    case Kind::Null: return false;
+    case Kind::Bool: return std::get<bool>(v_);
+    case Kind::Text: {
+        const QString t = std::get<QString>(v_).trimmed();
+        if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+        return Val(t) != 0;
+    }
+    default: return toDouble() != 0;
+    }
+}
+
+QDate Value::toDate() const {
+    switch (kind()) {
+    case Kind::Null: return {};
+    case Kind::Date: return std::get<QDate>(v_);
+    case Kind::Text: {
+        const QString t = std::get<QString>(v_).trimmed();
+        QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+        if (!d.isValid()) d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
+        if (!d.isValid()) d = QDate::fromString(t, Qt::ISODate);
+        return d;
+    }
+    case Kind::Bool: return {};
+    default: {
+        const double x = toDouble();
+        if (!std::isfinite(x) || std::fabs(x) > 3.0e6) return {};
+        return kDayZero.addDays(int64_t(std::trunc(x)));
+    }
+    }
+}
+
+QString Value::toString() const {
+    switch (kind()) {
+    case Kind::Null: return {};
+    case Kind::Int: return QString::number(std::get<int64_t>(v_));
+    case Kind::Single: return SngText(std::get<float>(v_));
+    case Kind::Double: return DblText(std::get<double>(v_));
+    case Kind::Bool: return std::get<bool>(v_) ? QStringLiteral("True") : QStringLiteral("False");
+    case Kind::Date: {
+        const QDate& d = std::get<QDate>(v_);
+        return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    }
+    case Kind::Text: return std::get<QString>(v_);
+    }
+    return {};
+}
+
+// ---- DbError -------------------------------------------------------------------------------
+
+DbError::DbError(const QString& text, bool connectionLost)
+    : std::runtime_error(text.toStdString()), text_(text), lost_(connectionLost) {}
+
+// ---- Recordset -----------------------------------------------------------------------------
+
+class DatabaseImpl {
+public:
+    std::shared_ptr<Core> core;
+};
+
+class RecordsetImpl {
+public:
+    std::shared_ptr<Core> core;
+    OpenMode mode = OpenMode::ReadOnly;
+    ResultSet rs;
+    int64_t pos = 0;
+    bool open = true;
+    enum class Editing { None, Edit, Add } editing = Editing::None;
+    std::vector<std::optional<Value>> buffer;
+
+    int64_t count() const { return int64_t(rs.rows.size()); }
+    int fieldCount() const { return int(rs.computed ? rs.names.size() : rs.fields.size()); }
+
+    void checkOpen() const {
+        if (!open) throw DbError(QStringLiteral("The recordset is closed."));
+    }
+    void checkField(int i) const {
+        checkOpen();
+        if (i < 0 || i >= fieldCount())
+            throw DbError(QStringLiteral("The recordset has no field %1.").arg(i));
+    }
+    const DbfField& field(int i) const { return rs.schema->fields[size_t(rs.fields[size_t(i)])]; }
+    int find(const QString& name) const {
+        checkOpen();
+        for (int i = 0; i < fieldCount(); ++i) {
+            const QString& n = rs.computed ? rs.names[size_t(i)] : field(i).name;
+            if (n.compare(name, Qt::CaseInsensitive) == 0) return i;
+        }
+        throw DbError(QStringLiteral("The recordset has no field %1.").arg(name));
+    }
+    void checkCurrent() const {
+        checkOpen();
+        if (pos < 0 || pos >= count()) throw DbError(QStringLiteral("There is no current row."));
+    }
+    void leaveEdit() {
+        editing = Editing::None;
+        buffer.clear();
+    }
+
+    Value value(int i) const {
+        checkField(i);
+        if (editing != Editing::None) {
+            if (buffer[size_t(i)]) return *buffer[size_t(i)];
+            if (editing == Editing::Add) return {};
+        }
+        checkCurrent();
+        if (rs.computed) return rs.values[size_t(pos) * size_t(fieldCount()) + size_t(i)];
+        const uint32_t r = rs.rows[size_t(pos)];
+        const DbfSchema& s = *rs.schema;
+        if (rs.table) {
+            const Table& t = *rs.table;
+            if (t.schema->descriptors != s.descriptors)
+                throw DbError(QStringLiteral("The table %1 was replaced since the recordset was "
+                                             "opened.")
+                                  .arg(t.key));
+            if (int64_t(r) >= t.count)
+                throw DbError(QStringLiteral("The row of table %1 no longer exists.").arg(t.key));
+            return DecodeField(*t.schema, t.schema->fields[size_t(rs.fields[size_t(i)])],
+                               t.record(r), r);
+        }
+        const char* rec = rs.image.constData() + s.headerLen + int64_t(r) * s.recordLen;
+        return DecodeField(s, field(i), rec, r);
+    }
+};
+
+Recordset::Recordset(std::unique_ptr<RecordsetImpl> impl) : d(std::move(impl)) {}
+Recordset::~Recordset() = default;
+
+bool Recordset::Eof() const {
+    d->checkOpen();
+    return d->count() == 0 || d->pos >= d->count();
+}
+
+bool Recordset::Bof() const {
+    d->checkOpen();
+    return d->count() == 0 || d->pos < 0;
+}
+
+void Recordset::MoveFirst() {
+    d->checkOpen();
+    d->leaveEdit();
+    if (d->count() == 0) throw DbError(QStringLiteral("There is no current row."));
+    d->pos = 0;
+}
+
+void Recordset::MoveLast() {
+    d->checkOpen();
+    d->leaveEdit();
+    if (d->count() == 0) throw DbError(QStringLiteral("There is no current row."));
+    d->pos = d->count() - 1;
+}
+
+void Recordset::MoveNext() {
+    d->checkOpen();
+    d->leaveEdit();
+    if (d->pos >= d->count()) throw DbError(QStringLiteral("There is no current row."));
+    ++d->pos;
+}
+
+void Recordset::MovePrevious() {
+    d->checkOpen();
+    d->leaveEdit();
+    if (d->pos < 0 || d->count() == 0) throw DbError(QStringLiteral("There is no current row."));
+    --d->pos;
+}
+
+int Recordset::RecordCount() const {
+    d->checkOpen();
+    return int(d->count());
+}
+
+int Recordset::FieldCount() const {
+    d->checkOpen();
+    return d->fieldCount();
+}
+
+QString Recordset::FieldName(int i) const {
+    d->checkField(i);
+    return d->rs.computed ? d->rs.names[size_t(i)] : d->field(i).name;
+}
+
+ColType Recordset::FieldType(int i) const {
+    d->checkField(i);
+    return d->rs.computed ? d->rs.types[size_t(i)] : d->field(i).col;
+}
+
+int Recordset::FieldSize(int i) const {
+    d->checkField(i);
+    if (d->rs.computed) return d->rs.sizes[size_t(i)];
+    const DbfField& f = d->field(i);
+    switch (f.col) {
+    case ColType::Integer: return 2;
+    case ColType::Long:
+    case ColType::Single: return 4;
+    case ColType::Date: return 8;
+    case ColType::Boolean: return 1;
+    case ColType::Text: return f.length;
+    }
+    return 0;
+}
+
+Value Recordset::Field(int i) const { return d->value(i); }
+Value Recordset::Field(const QString& name) const { return d->value(d->find(name)); }
+
+void Recordset::Edit() {
+    d->checkOpen();
+    if (d->mode != OpenMode::Updatable)
+        throw DbError(QStringLiteral("The recordset was not opened for changing its rows."));
+    d->checkCurrent();
+    d->editing = RecordsetImpl::Editing::Edit;
+    d->buffer.assign(size_t(d->fieldCount()), std::nullopt);
+}
+
+void Recordset::AddNew() {
+    d->checkOpen();
+    if (d->mode == OpenMode::ReadOnly)
+        throw DbError(QStringLiteral("The recordset was opened read-only."));
+    d->editing = RecordsetImpl::Editing::Add;
+    d->buffer.assign(size_t(d->fieldCount()), std::nullopt);
+}
+
+void Recordset::SetField(const QString& name, const Value& v) { SetField(d->find(name), v); }
+
+void Recordset::SetField(int i, const Value& v) {
+    d->checkField(i);
+    if (d->editing == RecordsetImpl::Editing::None)
+        throw DbError(QStringLiteral("A field can only be set after Edit or AddNew."));
+    CheckField(*d->rs.schema, d->field(i), v);
+    d->buffer[size_t(i)] = v;
+}
+
+void Recordset::Update() {
+    d->checkOpen();
+    if (d->editing == RecordsetImpl::Editing::None)
+        throw DbError(QStringLiteral("Update needs Edit or AddNew first."));
+    std::vector<std::pair<int, Value>> set;
+    for (size_t i = 0; i < d->buffer.size(); ++i)
+        if (d->buffer[i]) set.emplace_back(d->rs.fields[i], *d->buffer[i]);
+    if (d->editing == RecordsetImpl::Editing::Edit) {
+        d->checkCurrent();
+        d->core->updateRow(d->rs, d->rs.rows[size_t(d->pos)], set);
+    } else {
+        const int64_t before = d->count();
+        const int64_t r = d->core->addRow(d->rs, set);
+        d->rs.rows.push_back(uint32_t(r));
+        if (d->pos >= before) d->pos = d->count();
+    }
+    d->leaveEdit();
+}
+
+void Recordset::CancelUpdate() {
+    d->checkOpen();
+    d->leaveEdit();
+}
+
+void Recordset::Close() {
+    d->checkOpen();
+    d->open = false;
+    d->leaveEdit();
+    d->rs = ResultSet{};
+}
+
+bool Recordset::IsOpen() const { return d->open; }
+
+// ---- Database ------------------------------------------------------------------------------
+
+Database::Database(std::unique_ptr<DatabaseImpl> impl) : d(std::move(impl)) {}
+
+Database::~Database() {
+    if (!d || !d->core) return;
+    try {
+        if (d->core->inTransaction()) d->core->rollback();
+    } catch (...) {
+    }
+    d->core->closed = true;
+}
+
+std::unique_ptr<Database> Database::Open(const QString& dir, const QString& connect,
+                                         bool readOnly) {
+    Q_UNUSED(connect);  // every dBase driver text opens the same files
+    auto impl = std::make_unique<DatabaseImpl>();
+    impl->core = std::make_shared<Core>(dir, readOnly);
+    return std::unique_ptr<Database>(new Database(std::move(impl)));
+}
+
+QString Database::Directory() const { return d->core->dir; }
+bool Database::ReadOnly() const { return d->core->readOnly; }
+
+int Database::Execute(const QString& sql, const Params& params) {
+    return d->core->execute(sql, params);
+}
+
+RecordsetPtr Database::OpenRecordset(const QString& sqlOrTable, OpenMode mode,
+                                     const Params& params) {
+    auto impl = std::make_unique<RecordsetImpl>();
+    impl->core = d->core;
+    impl->mode = mode;
+    if (mode == OpenMode::AppendOnly) {
+        if (d->core->readOnly)
+            throw DbError(QStringLiteral("The database %1 is open for reading only.")
+                              .arg(d->core->dir));
+        impl->rs = d->core->appendOnly(sqlOrTable.trimmed());
+    } else {
+        impl->rs = d->core->select(sqlOrTable, params, mode == OpenMode::Updatable);
+    }
+    impl->pos = 0;
+    return RecordsetPtr(new Recordset(std::move(impl)));
+}
+
+bool Database::TableExists(const QString& name) const {
+    d->core->checkOpen();
+    return d->core->tableFileExists(name);
+}
+
+QStringList Database::TableNames() const {
+    d->core->checkOpen();
+    QStringList out;
+    for (const QString& f : ListFiles(d->core->dir, QStringLiteral("*.DBF")))
+        out << f.left(f.size() - 4);
+    return out;
+}
+
+void Database::CreateTable(const TableDef& def) { d->core->createTable(def); }
+
+void Database::DropTable(const QString& name, bool ignoreMissing) {
+    d->core->dropTable(name, ignoreMissing);
+}
+
+void Database::CreateIndex(const QString& table, const QString& column) {
+    d->core->createIndex(table, column);
+}
+
+void Database::BeginTrans() { d->core->beginTrans(); }
+void Database::CommitTrans() { d->core->commitTrans(); }
+void Database::Rollback() { d->core->rollback(); }
+bool Database::InTransaction() const { return d->core->inTransaction(); }
+
+void InsertFreeRow(Database& db, const QString& table,
+                   const std::vector<std::pair<QString, Value>>& values) {
+    db.d->core->insertFreeRow(table, values);
+}
+
+}  // namespace kvr::db

@@ -1,0 +1,624 @@
+#include "Engine.h"
+
+#include "platform/files/FileSys.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvr::db {
+
+namespace {
+
+QByteArray native(const QString& p) { return QFile::encodeName(p); }
+
+bool preadAll(int fd, char* buf, size_t n, int64_t off) {
+    while (n > 0) {
+        const ssize_t r = ::pread(fd, buf, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            if (r == 0) errno = EIO;
+            return false;
+        }
+        buf += r;
+        n -= size_t(r);
+        off += r;
+    }
+    return true;
+}
+
+bool pwriteAll(int fd, const char* buf, size_t n, int64_t off) {
+    while (n > 0) {
+        const ssize_t r = ::pwrite(fd, buf, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            if (r == 0) errno = ENOSPC;
+            return false;
+        }
+        buf += r;
+        n -= size_t(r);
+        off += r;
+    }
+    return true;
+}
+
+void statState(const struct stat& st, FileState* s) {
+    s->dev = uint64_t(st.st_dev);
+    s->ino = uint64_t(st.st_ino);
+    s->size = int64_t(st.st_size);
+    s->mtimeSec = int64_t(st.st_mtim.tv_sec);
+    s->mtimeNsec = int64_t(st.st_mtim.tv_nsec);
+}
+
+bool validTableName(const QString& name) {
+    if (name.isEmpty() || name.size() > 64) return false;
+    for (QChar c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('_'))) return false;
+    return true;
+}
+
+struct WriteFailure {
+    int err;
+    QString path;
+};
+
+CommitHook gCommitHook = nullptr;
+
+void step(const char* name) {
+    if (gCommitHook) gCommitHook(name);
+}
+
+}  // namespace
+
+void SetCommitHook(CommitHook hook) { gCommitHook = hook; }
+
+Core::Core(const QString& d, bool ro) : dir(d), readOnly(ro), lock_(d, !ro) {
+    if (!DirExists(dir))
+        ThrowLost(QStringLiteral("the database directory %1 does not exist").arg(dir));
+    if (!readOnly) {
+        // A writer puts right what a writer that died in a commit left behind.
+        lock_.ensureOpen();
+        lock_.lock(LockSlot::Writer, true);
+        writerTurn_ = true;
+        try {
+            recoverHotJournal();
+        } catch (...) {
+            writerTurn_ = false;
+            lock_.unlock(LockSlot::Writer);
+            throw;
+        }
+        writerTurn_ = false;
+        lock_.unlock(LockSlot::Writer);
+    } else {
+        lock_.ensureOpen();
+    }
+}
+
+Core::~Core() {
+    if (writerTurn_) {
+        dropChanges();
+        lock_.unlock(LockSlot::Data);
+        lock_.unlock(LockSlot::Writer);
+    }
+}
+
+void Core::checkOpen() const {
+    if (closed) throw DbError(QStringLiteral("The database %1 has been closed.").arg(dir));
+}
+
+std::shared_ptr<const sql::Statement> Core::parse(const QString& sql) {
+    auto it = statements_.constFind(sql);
+    if (it != statements_.constEnd()) return it.value();
+    auto st = sql::Parse(sql);
+    if (statements_.size() >= 512) statements_.clear();
+    statements_.insert(sql, st);
+    return st;
+}
+
+bool Core::tableFileExists(const QString& name) const {
+    if (!validTableName(name)) return false;
+    const QString p = FindFile(dir, name + QStringLiteral(".DBF"));
+    return !p.isEmpty() && QFileInfo(p).isFile();
+}
+
+[[noreturn]] static void throwMissing(const QString& dir, const QString& name) {
+    if (!DirExists(dir))
+        ThrowLost(QStringLiteral("the database directory %1 is no longer available").arg(dir));
+    throw DbError(QStringLiteral("The table %1 does not exist in the database %2.").arg(name, dir));
+}
+
+std::shared_ptr<Table> Core::table(const QString& name) {
+    checkOpen();
+    if (!validTableName(name))
+        throw DbError(QStringLiteral("\"%1\" is not a table name.").arg(name));
+    const QString key = name.toLower();
+    std::shared_ptr<Table> t;
+    auto it = tables_.find(key);
+    if (it == tables_.end()) {
+        const QString path = FindFile(dir, name + QStringLiteral(".DBF"));
+        if (path.isEmpty()) throwMissing(dir, name);
+        t = std::make_shared<Table>();
+        t->key = key;
+        t->path = path;
+        t->fileName = QFileInfo(path).fileName();
+        tables_[key] = t;
+    } else {
+        t = it->second;
+    }
+    if (!t->loaded || t->epoch != epoch_) refresh(*t);
+    return t;
+}
+
+void Core::refresh(Table& t) {
+    struct stat st;
+    QByteArray np = native(t.path);
+    if (::stat(np.constData(), &st) != 0) {
+        const int err = errno;
+        if (err != ENOENT && err != ENOTDIR)
+            ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
+                          .arg(t.path, ErrnoText(err)));
+        const QString p = FindFile(dir, t.key + QStringLiteral(".DBF"));
+        if (p.isEmpty()) {
+            const QString key = t.key;
+            tables_.erase(key);
+            throwMissing(dir, key);
+        }
+        t.path = p;
+        t.fileName = QFileInfo(p).fileName();
+        np = native(p);
+        if (::stat(np.constData(), &st) != 0)
+            ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
+                          .arg(t.path, ErrnoText(errno)));
+    }
+    if (!S_ISREG(st.st_mode))
+        throw DbError(QStringLiteral("The table file %1 is not a file.").arg(t.path));
+    if (t.fd < 0 || t.fdDev != uint64_t(st.st_dev) || t.fdIno != uint64_t(st.st_ino)) {
+        if (t.fd >= 0) ::close(t.fd);
+        t.fd = -1;
+        t.writable = false;
+        t.loaded = false;
+        int fd = -1;
+        if (!readOnly) {
+            fd = ::open(np.constData(), O_RDWR | O_CLOEXEC);
+            if (fd >= 0) t.writable = true;
+        }
+        if (fd < 0) fd = ::open(np.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            ThrowLost(QStringLiteral("the table file %1 cannot be opened (%2)")
+                          .arg(t.path, ErrnoText(errno)));
+        struct stat fs;
+        ::fstat(fd, &fs);
+        t.fd = fd;
+        t.fdDev = uint64_t(fs.st_dev);
+        t.fdIno = uint64_t(fs.st_ino);
+    }
+    if (::fstat(t.fd, &st) != 0)
+        ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
+                      .arg(t.path, ErrnoText(errno)));
+    FileState ns;
+    statState(st, &ns);
+    const int hn = int(std::min<int64_t>(ns.size, kDbfHeaderFixed));
+    ns.header = QByteArray(hn, '\0');
+    if (hn > 0 && !preadAll(t.fd, ns.header.data(), size_t(hn), 0))
+        ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
+                      .arg(t.path, ErrnoText(errno)));
+    const JournalFile* jf = overlay_ ? overlay_->find(t.fileName) : nullptr;
+    if (jf) ns.overlay = overlayNonce_;
+    if (t.loaded && ns == t.state) {
+        t.epoch = epoch_;
+        return;
+    }
+    QByteArray buf(qsizetype(ns.size), '\0');
+    if (ns.size > 0 && !preadAll(t.fd, buf.data(), size_t(ns.size), 0))
+        ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
+                      .arg(t.path, ErrnoText(errno)));
+    if (jf) {
+        // The bytes as they were before the commit of the writer that died in it.
+        buf.resize(qsizetype(jf->size), '\0');
+        for (const auto& [off, bytes] : jf->ranges)
+            if (off >= 0 && off + bytes.size() <= buf.size())
+                std::memcpy(buf.data() + off, bytes.constData(), size_t(bytes.size()));
+    }
+    try {
+        DbfHeaderInfo info;
+        SchemaPtr schema = ParseSchema(buf, t.path, t.key, &info);
+        buf.resize(qsizetype(info.headerLen + info.recordCount * int64_t(info.recordLen)));
+        t.adopt(std::move(buf), std::move(schema), info.recordCount, info.counter);
+    } catch (...) {
+        t.loaded = false;
+        t.state = FileState{};
+        throw;
+    }
+    t.state = ns;
+    t.epoch = epoch_;
+}
+
+void Core::lockData() {
+    lock_.lock(LockSlot::Pending, true);
+    try {
+        lock_.lock(LockSlot::Data, true);
+    } catch (...) {
+        lock_.unlock(LockSlot::Pending);
+        throw;
+    }
+    lock_.unlock(LockSlot::Pending);
+}
+
+void Core::unlockData() { lock_.unlock(LockSlot::Data); }
+
+void Core::recoverHotJournal() {
+    if (!JournalLiveNonce(lock_.fd())) return;
+    lockData();
+    try {
+        const std::optional<Journal> j = ReadJournal(lock_.fd());
+        if (j) RestoreJournal(dir, *j);
+        ClearJournal(lock_.fd());
+    } catch (...) {
+        unlockData();
+        throw;
+    }
+    unlockData();
+    overlay_.reset();
+    overlayNonce_ = 0;
+    ++epoch_;
+}
+
+void Core::beginRead() {
+    checkOpen();
+    if (readDepth_++ > 0 || writerTurn_) return;
+    ++epoch_;
+    try {
+        if (!lock_.ensureOpen()) {
+            overlay_.reset();
+            overlayNonce_ = 0;
+            return;
+        }
+        lock_.lock(LockSlot::Pending, false);
+        try {
+            lock_.lock(LockSlot::Data, false);
+        } catch (...) {
+            lock_.unlock(LockSlot::Pending);
+            throw;
+        }
+        lock_.unlock(LockSlot::Pending);
+        // A live journal seen under the shared data lock belongs to a writer that died in
+        // its commit: read the tables as they were before it.
+        const uint32_t nonce = JournalLiveNonce(lock_.fd());
+        if (nonce == 0) {
+            overlay_.reset();
+            overlayNonce_ = 0;
+        } else if (!overlay_ || nonce != overlayNonce_) {
+            overlay_ = ReadJournal(lock_.fd());
+            overlayNonce_ = overlay_ ? nonce : 0;
+        }
+    } catch (...) {
+        --readDepth_;
+        throw;
+    }
+}
+
+void Core::endRead() {
+    if (--readDepth_ > 0 || writerTurn_) return;
+    lock_.unlock(LockSlot::Data);
+}
+
+void Core::beginWrite() {
+    checkOpen();
+    if (readOnly)
+        throw DbError(QStringLiteral("The database %1 is open for reading only.").arg(dir));
+    if (explicitTxn_) return;
+    lock_.ensureOpen();
+    lock_.lock(LockSlot::Writer, true);
+    writerTurn_ = true;
+    ++epoch_;
+    try {
+        recoverHotJournal();
+    } catch (...) {
+        writerTurn_ = false;
+        lock_.unlock(LockSlot::Writer);
+        throw;
+    }
+}
+
+void Core::endWrite(bool ok) {
+    if (explicitTxn_) return;  // the transaction commits or rolls back as a whole
+    try {
+        if (ok) commitChanges();
+        else dropChanges();
+    } catch (...) {
+        dropChanges();
+        writerTurn_ = false;
+        lock_.unlock(LockSlot::Writer);
+        throw;
+    }
+    writerTurn_ = false;
+    lock_.unlock(LockSlot::Writer);
+}
+
+void Core::touch(const std::shared_ptr<Table>& t) {
+    if (std::find(touched_.begin(), touched_.end(), t) == touched_.end()) touched_.push_back(t);
+}
+
+void Core::beginTrans() {
+    checkOpen();
+    if (readOnly)
+        throw DbError(QStringLiteral("The database %1 is open for reading only.").arg(dir));
+    if (explicitTxn_) throw DbError(QStringLiteral("A transaction is already open."));
+    beginWrite();
+    explicitTxn_ = true;
+}
+
+void Core::commitTrans() {
+    checkOpen();
+    if (!explicitTxn_) throw DbError(QStringLiteral("There is no open transaction to commit."));
+    explicitTxn_ = false;
+    endWrite(true);
+}
+
+void Core::rollback() {
+    checkOpen();
+    if (!explicitTxn_) throw DbError(QStringLiteral("There is no open transaction to roll back."));
+    explicitTxn_ = false;
+    endWrite(false);
+}
+
+void Core::dropChanges() {
+    // The tables read their files again; the indexes follow the rows that go back.
+    for (const auto& t : touched_) {
+        if (!t->changed) continue;
+        t->state = FileState{};
+        try {
+            refresh(*t);
+        } catch (...) {
+            t->loaded = false;
+        }
+    }
+    touched_.clear();
+}
+
+void Core::commitChanges() {
+    struct Plan {
+        Table* t;
+        QByteArray header;
+        std::vector<std::pair<int64_t, QByteArray>> writes;  // records, then the end mark
+        bool appends = false;
+        uint32_t counter = 0;
+    };
+    std::vector<Plan> plans;
+    size_t records = 0, appended = 0;
+    bool samePage = true;
+    const QDate today = QDate::currentDate();
+    for (const auto& sp : touched_) {
+        Table* t = sp.get();
+        if (!t->changed) continue;
+        if (!t->writable)
+            throw DbError(QStringLiteral("The table file %1 is write-protected.").arg(t->path));
+        Plan p;
+        p.t = t;
+        const int64_t hl = t->schema->headerLen, rl = t->schema->recordLen;
+        p.counter = t->counter + 1;
+        p.header = t->image.left(kDbfHeaderFixed);
+        StampHeader(p.header.data(), t->count, p.counter, today);
+        std::vector<uint32_t> d = t->dirty;
+        std::sort(d.begin(), d.end());
+        records += d.size();
+        for (size_t i = 0; i < d.size();) {
+            size_t j = i + 1;
+            while (j < d.size() && d[j] == d[j - 1] + 1) ++j;
+            const int64_t off = hl + int64_t(d[i]) * rl;
+            const int64_t len = int64_t(j - i) * rl;
+            p.writes.emplace_back(off, t->image.mid(qsizetype(off), qsizetype(len)));
+            if (off / 4096 != (off + len - 1) / 4096) samePage = false;
+            i = j;
+        }
+        if (t->count > t->committedCount) {
+            const int64_t off = hl + t->committedCount * rl;
+            QByteArray b = t->image.mid(qsizetype(off));
+            b.append(kDbfEof);
+            appended += size_t(t->count - t->committedCount);
+            p.writes.emplace_back(off, std::move(b));
+            p.appends = true;
+        }
+        plans.push_back(std::move(p));
+    }
+    if (plans.empty()) {
+        touched_.clear();
+        return;
+    }
+    // One record rewritten inside one page, or one record appended before the count that
+    // shows it, is atomic by itself; everything else goes through the journal.
+    const bool single = plans.size() == 1 && ((records == 1 && appended == 0 && samePage) ||
+                                              (records == 0 && appended == 1));
+
+    // The original bytes of everything about to be overwritten, read from the files.
+    Journal j;
+    for (const Plan& p : plans) {
+        JournalFile f;
+        f.name = p.t->fileName;
+        f.size = p.t->state.size;
+        auto keep = [&](int64_t off, int64_t len) {
+            const int64_t end = std::min(off + len, f.size);
+            if (end <= off) return;
+            QByteArray b(qsizetype(end - off), '\0');
+            if (!preadAll(p.t->fd, b.data(), size_t(end - off), off))
+                ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
+                              .arg(p.t->path, ErrnoText(errno)));
+            f.ranges.emplace_back(off, std::move(b));
+        };
+        keep(0, kDbfHeaderFixed);
+        for (const auto& [off, bytes] : p.writes) keep(off, bytes.size());
+        j.files.push_back(std::move(f));
+    }
+
+    lockData();
+    try {
+        if (!single) {
+            WriteJournal(lock_.fd(), j);
+            step("journal");
+        }
+        auto write = [](Plan& p, int64_t off, const QByteArray& b) {
+            if (!pwriteAll(p.t->fd, b.constData(), size_t(b.size()), off))
+                throw WriteFailure{errno, p.t->path};
+            step("write");
+        };
+        for (Plan& p : plans) {
+            if (single && !p.appends) write(p, 0, p.header);  // the change shows, then lands
+            for (const auto& [off, bytes] : p.writes) write(p, off, bytes);
+            if (!single || p.appends) write(p, 0, p.header);
+        }
+        if (!single) {
+            for (Plan& p : plans)
+                if (::fdatasync(p.t->fd) != 0) throw WriteFailure{errno, p.t->path};
+            step("synced");
+            ClearJournal(lock_.fd());
+        }
+    } catch (const WriteFailure& w) {
+        bool restored = true;
+        try {
+            RestoreJournal(dir, j);
+        } catch (...) {
+            restored = false;
+        }
+        if (!single) ClearJournal(lock_.fd());
+        unlockData();
+        for (Plan& p : plans) p.t->state = FileState{};
+        if (!restored)
+            ThrowLost(QStringLiteral("the table file %1 could not be written (%2)")
+                          .arg(w.path, ErrnoText(w.err)));
+        throw DbError(QStringLiteral("The changes could not be written to %1 (%2); nothing was "
+                                     "changed.")
+                          .arg(w.path, ErrnoText(w.err)));
+    } catch (...) {
+        unlockData();
+        throw;
+    }
+    unlockData();
+    for (Plan& p : plans) {
+        Table* t = p.t;
+        t->counter = p.counter;
+        struct stat st;
+        if (::fstat(t->fd, &st) == 0) {
+            statState(st, &t->state);
+            t->state.header = p.header;
+            t->state.overlay = 0;
+        } else {
+            t->state = FileState{};
+        }
+        t->clearChanges();
+    }
+    touched_.clear();
+}
+
+void Core::beginDefinition() {
+    checkOpen();
+    if (readOnly)
+        throw DbError(QStringLiteral("The database %1 is open for reading only.").arg(dir));
+    if (explicitTxn_)
+        throw DbError(QStringLiteral("Tables and indexes cannot be defined inside a transaction."));
+    beginWrite();
+}
+
+void Core::endDefinition() { endWrite(true); }
+
+void Core::createTable(const TableDef& def) {
+    if (!validTableName(def.name))
+        throw DbError(QStringLiteral("\"%1\" is not a table name.").arg(def.name));
+    beginDefinition();
+    try {
+        if (tableFileExists(def.name))
+            throw DbError(QStringLiteral("The table %1 already exists in the database %2.")
+                              .arg(def.name, dir));
+        const QByteArray bytes = BuildTableFile(def);
+        const QString fileName = def.name.toUpper() + QStringLiteral(".DBF");
+        const QString path = JoinPath(dir, fileName);
+        const QString tmp = JoinPath(dir, QLatin1Char('.') + fileName + QStringLiteral(".new"));
+        // Written aside and renamed, so that no reader ever meets half a table.
+        const int fd = ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                              0666);
+        bool ok = fd >= 0 && pwriteAll(fd, bytes.constData(), size_t(bytes.size()), 0) &&
+                  ::fdatasync(fd) == 0;
+        int err = errno;
+        if (fd >= 0) ::close(fd);
+        if (ok && ::rename(native(tmp).constData(), native(path).constData()) != 0) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok) {
+            ::unlink(native(tmp).constData());
+            if (!DirExists(dir))
+                ThrowLost(QStringLiteral("the database directory %1 is no longer available")
+                              .arg(dir));
+            throw DbError(QStringLiteral("The table %1 cannot be created in %2 (%3).")
+                              .arg(def.name, dir, ErrnoText(err)));
+        }
+        tables_.erase(def.name.toLower());
+    } catch (...) {
+        endWrite(false);
+        throw;
+    }
+    endDefinition();
+}
+
+void Core::dropTable(const QString& name, bool ignoreMissing) {
+    beginDefinition();
+    try {
+        const QString path =
+            validTableName(name) ? FindFile(dir, name + QStringLiteral(".DBF")) : QString();
+        if (path.isEmpty()) {
+            if (!DirExists(dir))
+                ThrowLost(QStringLiteral("the database directory %1 is no longer available")
+                              .arg(dir));
+            if (!ignoreMissing)
+                throw DbError(
+                    QStringLiteral("The table %1 does not exist in the database %2.").arg(name, dir));
+        } else if (::unlink(native(path).constData()) != 0) {
+            throw DbError(QStringLiteral("The table %1 cannot be deleted (%2).")
+                              .arg(name, ErrnoText(errno)));
+        }
+        tables_.erase(name.toLower());
+    } catch (...) {
+        endWrite(false);
+        throw;
+    }
+    endDefinition();
+}
+
+void Core::createIndex(const QString& name, const QString& column) {
+    beginDefinition();
+    try {
+        std::shared_ptr<Table> t = table(name);
+        const int i = t->schema->find(column);
+        if (i < 0)
+            throw DbError(QStringLiteral("The table %1 has no column %2 to index.").arg(name, column));
+        if (t->schema->fields[size_t(i)].indexed)
+            throw DbError(QStringLiteral("The table %1 already has an index %2.").arg(name, column));
+        if (!t->writable)
+            throw DbError(QStringLiteral("The table file %1 is write-protected.").arg(t->path));
+        QByteArray header = t->image.left(kDbfHeaderFixed);
+        StampHeader(header.data(), t->count, t->counter + 1, QDate::currentDate());
+        const char flag = 1;
+        lockData();
+        const bool ok =
+            pwriteAll(t->fd, &flag, 1,
+                      kDbfHeaderFixed + int64_t(kDbfDescriptor) * i + kDbfIndexFlagOffset) &&
+            pwriteAll(t->fd, header.constData(), size_t(header.size()), 0);
+        const int err = errno;
+        unlockData();
+        t->state = FileState{};
+        if (!ok)
+            throw DbError(QStringLiteral("The index %1 cannot be created on %2 (%3).")
+                              .arg(column, name, ErrnoText(err)));
+    } catch (...) {
+        endWrite(false);
+        throw;
+    }
+    endDefinition();
+}
+
+}  // namespace kvr::db

@@ -1,0 +1,138 @@
+#pragma once
+// The engine behind Database and Recordset: table caches, the reader and writer turns with
+// their locks, commits through the journal, recovery, table definitions and statements.
+#include "Journal.h"
+#include "Sql.h"
+#include "Table.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace kvr::db {
+
+// Crash tests stop a writer at the steps of a commit: "journal" (journal synced), "write"
+// (after each write into a table file), "synced" (table files synced, journal still live).
+using CommitHook = void (*)(const char* step);
+void SetCommitHook(CommitHook hook);
+
+// The rows a statement selected, as a recordset sees them.
+struct ResultSet {
+    std::shared_ptr<Table> table;  // the table (updatable and append-only recordsets)
+    SchemaPtr schema;              // the schema the rows were selected with
+    QByteArray image;              // the file image of a read-only recordset (its snapshot)
+    std::vector<uint32_t> rows;
+    std::vector<int> fields;       // projected fields of the table
+
+    // Computed rows (DISTINCT, MAX, COUNT): names, types and values, row after row.
+    bool computed = false;
+    std::vector<QString> names;
+    std::vector<ColType> types;
+    std::vector<int> sizes;
+    std::vector<Value> values;
+};
+
+class Core {
+public:
+    Core(const QString& dir, bool readOnly);
+    ~Core();
+
+    const QString dir;
+    const bool readOnly;
+    bool closed = false;
+
+    // The table of a name, checked against its file in the current turn. Throws when the
+    // table does not exist (connection lost when the directory is gone).
+    std::shared_ptr<Table> table(const QString& name);
+    bool tableFileExists(const QString& name) const;
+
+    // Turns. A read turn shares the data lock for one statement (nothing while this writer
+    // holds the writer slot). A write turn holds the writer slot for one statement, or
+    // joins the open transaction.
+    void beginRead();
+    void endRead();
+    void beginWrite();
+    void endWrite(bool ok);  // commits an own turn when ok, drops its changes otherwise
+    void touch(const std::shared_ptr<Table>& t);
+
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    bool inTransaction() const { return explicitTxn_; }
+
+    // Statements.
+    int execute(const QString& sql, const Params& params);
+    ResultSet select(const QString& sql, const Params& params, bool updatable);
+    ResultSet appendOnly(const QString& table);
+    void insertFreeRow(const QString& table, const std::vector<std::pair<QString, Value>>& values);
+
+    // Table definitions (never inside a transaction).
+    void createTable(const TableDef& def);
+    void dropTable(const QString& name, bool ignoreMissing);
+    void createIndex(const QString& table, const QString& column);
+
+    // Recordset writes (one row).
+    void updateRow(ResultSet& rs, int64_t row, const std::vector<std::pair<int, Value>>& set);
+    int64_t addRow(ResultSet& rs, const std::vector<std::pair<int, Value>>& set);
+
+    void checkOpen() const;
+
+private:
+    LockFile lock_;
+    std::unordered_map<QString, std::shared_ptr<Table>> tables_;
+    uint64_t epoch_ = 1;
+    bool writerTurn_ = false;   // this connection holds the writer slot
+    bool explicitTxn_ = false;
+    int readDepth_ = 0;
+    std::vector<std::shared_ptr<Table>> touched_;
+    std::optional<Journal> overlay_;  // a crashed writer's journal, read through by readers
+    uint32_t overlayNonce_ = 0;
+    QHash<QString, std::shared_ptr<const sql::Statement>> statements_;
+
+    std::shared_ptr<const sql::Statement> parse(const QString& sql);
+    void refresh(Table& t);
+    void recoverHotJournal();
+    void commitChanges();
+    void dropChanges();
+    void lockData();
+    void unlockData();
+    void beginDefinition();
+    void endDefinition();
+};
+
+// Reads a statement's rows in a turn that is already open (used by the executor).
+class ReadTurn {
+public:
+    explicit ReadTurn(Core& c) : c_(c) { c_.beginRead(); }
+    ~ReadTurn() { c_.endRead(); }
+
+private:
+    Core& c_;
+};
+
+class WriteTurn {
+public:
+    explicit WriteTurn(Core& c) : c_(c) { c_.beginWrite(); }
+    ~WriteTurn() {
+        if (!done_) {
+            try {
+                c_.endWrite(false);
+            } catch (...) {
+            }
+        }
+    }
+    void finish() {
+        done_ = true;
+        c_.endWrite(true);
+    }
+
+private:
+    Core& c_;
+    bool done_ = false;
+};
+
+}  // namespace kvr::db

@@ -1,0 +1,687 @@
+// Running statements: names bound to the tables' fields, rows found through the indexes
+// where a condition pins an indexed column, conditions in three-valued logic, and the
+// changes of UPDATE and INSERT computed in full before any row changes.
+#include "Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstring>
+#include <set>
+
+namespace kvr::db {
+
+namespace {
+
+using sql::CmpOp;
+using sql::Cond;
+
+struct Scope {
+    const Table* t = nullptr;
+    const char* rec = nullptr;
+    int64_t recno = -1;
+};
+using Scopes = std::vector<Scope>;
+
+struct BOperand {
+    bool column = false;
+    int level = 0;
+    int field = -1;
+    Value v;
+};
+
+struct BQuery;
+
+struct BCond {
+    Cond::Kind kind = Cond::Kind::Compare;
+    CmpOp op = CmpOp::Eq;
+    bool negated = false;
+    BOperand a, b;
+    std::unique_ptr<BCond> l, r;
+    std::unique_ptr<BQuery> sub;
+};
+
+struct KeyTerm {
+    int field;
+    BOperand other;
+};
+
+struct BQuery {
+    std::shared_ptr<Table> table;
+    int level = 0;
+    std::unique_ptr<BCond> where;
+    std::vector<KeyTerm> keys;
+};
+
+enum Tri { False = 0, True = 1, Unknown = 2 };
+
+QString kindText(const Value& v) {
+    switch (ClassOf(v)) {
+    case ValueClass::Number: return QStringLiteral("a number");
+    case ValueClass::Date: return QStringLiteral("a date");
+    case ValueClass::Text: return QStringLiteral("a text");
+    default: return QStringLiteral("Null");
+    }
+}
+
+// Orders two non-Null values of one class; different classes are a type mismatch.
+int compareValues(const Value& a, const Value& b) {
+    const ValueClass ca = ClassOf(a), cb = ClassOf(b);
+    if (ca != cb)
+        throw DbError(QStringLiteral("Data type mismatch in a condition: %1 is compared with %2.")
+                          .arg(kindText(a), kindText(b)));
+    switch (ca) {
+    case ValueClass::Number: {
+        const bool single = a.kind() == Value::Kind::Single || b.kind() == Value::Kind::Single;
+        if (single) {
+            // A Single column meets a literal as the float it would be stored as.
+            const float x = a.toFloat(), y = b.toFloat();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const bool ia = a.kind() != Value::Kind::Double, ib = b.kind() != Value::Kind::Double;
+        if (ia && ib) {
+            const int64_t x = a.toInt(), y = b.toInt();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case ValueClass::Date: {
+        const int64_t x = a.toDate().toJulianDay(), y = b.toDate().toJulianDay();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case ValueClass::Text: return a.toString().compare(b.toString());
+    default: return 0;
+    }
+}
+
+// The order of ORDER BY and DISTINCT: Null first, texts without regard to case (ties by
+// their exact characters).
+int orderValues(const Value& a, const Value& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    if (ClassOf(a) != ClassOf(b)) return int(ClassOf(a)) - int(ClassOf(b));
+    if (ClassOf(a) == ValueClass::Text) {
+        const int c = a.toString().compare(b.toString(), Qt::CaseInsensitive);
+        if (c != 0) return c;
+    }
+    return compareValues(a, b);
+}
+
+class Binder {
+public:
+    Binder(Core& core, const Params& params) : core_(core), params_(params) {}
+
+    struct Frame {
+        std::shared_ptr<Table> table;
+        QString alias;
+    };
+    std::vector<Frame> frames;
+
+    std::shared_ptr<Table> open(const QString& name) { return core_.table(name); }
+
+    std::unique_ptr<BQuery> query(const QString& table, const QString& alias, const Cond* where) {
+        auto q = std::make_unique<BQuery>();
+        q->table = open(table);
+        q->level = int(frames.size());
+        frames.push_back({q->table, alias});
+        if (where) {
+            q->where = cond(*where);
+            collectKeys(*q, q->where.get());
+        }
+        frames.pop_back();
+        return q;
+    }
+
+    // Binds in a frame that stays pushed (for the select list and ORDER BY of a query).
+    void push(const std::shared_ptr<Table>& t, const QString& alias) { frames.push_back({t, alias}); }
+    void pop() { frames.pop_back(); }
+
+    std::pair<int, int> resolve(const sql::ColRef& c) const {
+        if (!c.qualifier.isEmpty()) {
+            for (int l = int(frames.size()) - 1; l >= 0; --l) {
+                const Frame& f = frames[size_t(l)];
+                if (f.alias.compare(c.qualifier, Qt::CaseInsensitive) == 0 ||
+                    f.table->key.compare(c.qualifier, Qt::CaseInsensitive) == 0) {
+                    const int i = f.table->schema->find(c.name);
+                    if (i < 0) unknown(c, f.table->key);
+                    return {l, i};
+                }
+            }
+            throw DbError(QStringLiteral("The name %1 in %1.%2 is neither a table nor an alias of "
+                                         "the statement.")
+                              .arg(c.qualifier, c.name));
+        }
+        for (int l = int(frames.size()) - 1; l >= 0; --l) {
+            const int i = frames[size_t(l)].table->schema->find(c.name);
+            if (i >= 0) return {l, i};
+        }
+        unknown(c, frames.back().table->key);
+    }
+
+    BOperand operand(const sql::Operand& o) const {
+        BOperand b;
+        switch (o.kind) {
+        case sql::Operand::Kind::Literal: b.v = o.lit; break;
+        case sql::Operand::Kind::Param: b.v = params_[size_t(o.param)]; break;
+        case sql::Operand::Kind::Column: {
+            const auto [l, i] = resolve(o.col);
+            b.column = true;
+            b.level = l;
+            b.field = i;
+            break;
+        }
+        }
+        return b;
+    }
+
+private:
+    Core& core_;
+    const Params& params_;
+
+    [[noreturn]] static void unknown(const sql::ColRef& c, const QString& table) {
+        throw DbError(QStringLiteral("The table %1 has no column %2.").arg(table, c.name));
+    }
+
+    std::unique_ptr<BCond> cond(const Cond& c) {
+        auto b = std::make_unique<BCond>();
+        b->kind = c.kind;
+        b->op = c.op;
+        b->negated = c.negated;
+        switch (c.kind) {
+        case Cond::Kind::Compare:
+            b->a = operand(c.a);
+            b->b = operand(c.b);
+            break;
+        case Cond::Kind::IsNull: b->a = operand(c.a); break;
+        case Cond::Kind::And:
+        case Cond::Kind::Or:
+            b->l = cond(*c.left);
+            b->r = cond(*c.right);
+            break;
+        case Cond::Kind::Not: b->l = cond(*c.left); break;
+        case Cond::Kind::Exists:
+            b->sub = query(c.sub->table, c.sub->alias, c.sub->where.get());
+            break;
+        }
+        return b;
+    }
+
+    // Equalities of the query's own indexed columns with anything fixed while its rows are
+    // read (constants, parameters, columns of an enclosing query), joined by AND at the top.
+    void collectKeys(BQuery& q, const BCond* c) {
+        if (!c) return;
+        if (c->kind == Cond::Kind::And) {
+            collectKeys(q, c->l.get());
+            collectKeys(q, c->r.get());
+            return;
+        }
+        if (c->kind != Cond::Kind::Compare || c->op != CmpOp::Eq) return;
+        auto own = [&](const BOperand& o) {
+            return o.column && o.level == q.level && q.table->indexes.size() > size_t(o.field) &&
+                   q.table->indexes[size_t(o.field)];
+        };
+        auto fixed = [&](const BOperand& o) { return !o.column || o.level < q.level; };
+        if (own(c->a) && fixed(c->b)) q.keys.push_back({c->a.field, c->b});
+        else if (own(c->b) && fixed(c->a)) q.keys.push_back({c->b.field, c->a});
+    }
+};
+
+Value operandValue(const BOperand& o, const Scopes& sc) {
+    if (!o.column) return o.v;
+    const Scope& s = sc[size_t(o.level)];
+    const DbfSchema& schema = *s.t->schema;
+    return DecodeField(schema, schema.fields[size_t(o.field)], s.rec, s.recno);
+}
+
+bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn);
+
+Tri eval(const BCond& c, Scopes& sc) {
+    switch (c.kind) {
+    case Cond::Kind::Compare: {
+        const Value a = operandValue(c.a, sc);
+        const Value b = operandValue(c.b, sc);
+        if (a.isNull() || b.isNull()) return Unknown;
+        const int r = compareValues(a, b);
+        bool t = false;
+        switch (c.op) {
+        case CmpOp::Eq: t = r == 0; break;
+        case CmpOp::Ne: t = r != 0; break;
+        case CmpOp::Lt: t = r < 0; break;
+        case CmpOp::Gt: t = r > 0; break;
+        case CmpOp::Le: t = r <= 0; break;
+        case CmpOp::Ge: t = r >= 0; break;
+        }
+        return t ? True : False;
+    }
+    case Cond::Kind::IsNull: {
+        const bool n = operandValue(c.a, sc).isNull();
+        return (n != c.negated) ? True : False;
+    }
+    case Cond::Kind::And: {
+        const Tri l = eval(*c.l, sc);
+        if (l == False) return False;
+        const Tri r = eval(*c.r, sc);
+        if (r == False) return False;
+        return (l == True && r == True) ? True : Unknown;
+    }
+    case Cond::Kind::Or: {
+        const Tri l = eval(*c.l, sc);
+        if (l == True) return True;
+        const Tri r = eval(*c.r, sc);
+        if (r == True) return True;
+        return (l == False && r == False) ? False : Unknown;
+    }
+    case Cond::Kind::Not: {
+        const Tri l = eval(*c.l, sc);
+        return l == Unknown ? Unknown : (l == True ? False : True);
+    }
+    case Cond::Kind::Exists: {
+        bool any = false;
+        forEachMatch(*c.sub, sc, [&](int64_t) {
+            any = true;
+            return false;
+        });
+        return any ? True : False;
+    }
+    }
+    return Unknown;
+}
+
+// Calls fn for every row of the query that meets its condition, in file order, until fn
+// returns false.
+bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn) {
+    Table& t = *q.table;
+    const DbfSchema& s = *t.schema;
+    if (sc.size() <= size_t(q.level)) sc.resize(size_t(q.level) + 1);
+    Index* best = nullptr;
+    IndexKey bestKey;
+    size_t bestSize = 0;
+    for (const KeyTerm& k : q.keys) {
+        const Value v = operandValue(k.other, sc);
+        IndexKey key;
+        if (!SearchKey(s.fields[size_t(k.field)], v, &key)) return true;  // nothing can be equal
+        Index* ix = t.index(k.field);
+        if (!ix) continue;
+        const size_t n = ix->estimate(key);
+        if (!best || n < bestSize) {
+            best = ix;
+            bestKey = key;
+            bestSize = n;
+        }
+    }
+    auto visit = [&](int64_t r) {
+        const char* rec = t.record(r);
+        if (RecordDeleted(s, rec, r)) return true;
+        sc[size_t(q.level)] = Scope{&t, rec, r};
+        if (q.where && eval(*q.where, sc) != True) return true;
+        return fn(r);
+    };
+    if (best) {
+        const std::vector<uint32_t> rows = best->lookup(t, bestKey);
+        for (uint32_t r : rows) {
+            if (int64_t(r) >= t.count) continue;
+            if (!visit(r)) return false;
+        }
+        return true;
+    }
+    for (int64_t r = 0; r < t.count; ++r)
+        if (!visit(r)) return false;
+    return true;
+}
+
+void checkParams(const sql::Statement& st, const Params& params) {
+    if (int(params.size()) != st.paramCount)
+        throw DbError(QStringLiteral("The statement \"%1\" has %2 parameter marks but %3 values "
+                                     "were given.")
+                          .arg(st.text.trimmed())
+                          .arg(st.paramCount)
+                          .arg(params.size()));
+}
+
+int fieldSize(const DbfField& f) {
+    switch (f.col) {
+    case ColType::Integer: return 2;
+    case ColType::Long:
+    case ColType::Single: return 4;
+    case ColType::Date: return 8;
+    case ColType::Boolean: return 1;
+    case ColType::Text: return f.length;
+    }
+    return 0;
+}
+
+// Adds a number to a value as the UPDATE's "col + n" does; Null stays Null.
+Value addTo(const Value& base, const Value& delta, bool subtract) {
+    if (base.isNull() || delta.isNull()) return {};
+    if (ClassOf(base) != ValueClass::Number || ClassOf(delta) != ValueClass::Number)
+        throw DbError(QStringLiteral("Data type mismatch: only numbers can be added to a column."));
+    if (base.kind() != Value::Kind::Double && base.kind() != Value::Kind::Single &&
+        delta.kind() != Value::Kind::Double && delta.kind() != Value::Kind::Single) {
+        int64_t r = 0;
+        const bool over = subtract ? __builtin_sub_overflow(base.toInt(), delta.toInt(), &r)
+                                   : __builtin_add_overflow(base.toInt(), delta.toInt(), &r);
+        if (!over) return Value(r);
+    }
+    return Value(subtract ? base.toDouble() - delta.toDouble() : base.toDouble() + delta.toDouble());
+}
+
+}  // namespace
+
+ResultSet Core::select(const QString& sqlText, const Params& params, bool updatable) {
+    const auto st = parse(sqlText);
+    if (st->kind != sql::Statement::Kind::Select)
+        throw DbError(QStringLiteral("A recordset opens on a SELECT statement, not on \"%1\".")
+                          .arg(sqlText.trimmed()));
+    checkParams(*st, params);
+    const sql::Select& s = *st->select;
+    if (updatable && (s.distinct || s.aggregate()))
+        throw DbError(QStringLiteral("The statement \"%1\" gives computed rows, which cannot be "
+                                     "changed.")
+                          .arg(sqlText.trimmed()));
+    ReadTurn turn(*this);
+    Binder b(*this, params);
+    std::unique_ptr<BQuery> q = b.query(s.table, s.alias, s.where.get());
+    Table& t = *q->table;
+    const DbfSchema& schema = *t.schema;
+
+    b.push(q->table, s.alias);
+    std::vector<int> fields;
+    if (s.star) {
+        for (size_t i = 0; i < schema.fields.size(); ++i) fields.push_back(int(i));
+    } else {
+        for (const sql::SelectItem& it : s.items) {
+            if (it.kind == sql::SelectItem::Kind::Count && it.star) {
+                fields.push_back(-1);
+                continue;
+            }
+            fields.push_back(b.resolve(it.col).second);
+        }
+    }
+    std::vector<int> order;
+    for (const sql::OrderItem& o : s.order) order.push_back(b.resolve(o.col).second);
+    b.pop();
+
+    Scopes sc(1);
+    std::vector<uint32_t> rows;
+    forEachMatch(*q, sc, [&](int64_t r) {
+        rows.push_back(uint32_t(r));
+        return true;
+    });
+
+    ResultSet rs;
+    rs.schema = t.schema;
+    auto decode = [&](uint32_t r, int f) {
+        return DecodeField(schema, schema.fields[size_t(f)], t.record(r), r);
+    };
+
+    if (s.aggregate()) {
+        rs.computed = true;
+        for (size_t i = 0; i < s.items.size(); ++i) {
+            const sql::SelectItem& it = s.items[i];
+            rs.names.push_back(QStringLiteral("Expr%1").arg(1000 + int(i)));
+            if (it.kind == sql::SelectItem::Kind::Count) {
+                int64_t n = 0;
+                if (it.star) {
+                    n = int64_t(rows.size());
+                } else {
+                    for (uint32_t r : rows)
+                        if (!decode(r, fields[i]).isNull()) ++n;
+                }
+                rs.types.push_back(ColType::Long);
+                rs.sizes.push_back(4);
+                rs.values.push_back(Value(n));
+            } else {
+                Value m;
+                for (uint32_t r : rows) {
+                    const Value v = decode(r, fields[i]);
+                    if (!v.isNull() && (m.isNull() || compareValues(v, m) > 0)) m = v;
+                }
+                const DbfField& f = schema.fields[size_t(fields[i])];
+                rs.types.push_back(f.col);
+                rs.sizes.push_back(fieldSize(f));
+                rs.values.push_back(m);
+            }
+        }
+        rs.rows.push_back(0);
+        return rs;
+    }
+
+    if (s.distinct) {
+        rs.computed = true;
+        for (int f : fields) {
+            const DbfField& fd = schema.fields[size_t(f)];
+            rs.names.push_back(fd.name);
+            rs.types.push_back(fd.col);
+            rs.sizes.push_back(fieldSize(fd));
+        }
+        std::vector<int> orderPos;
+        for (size_t k = 0; k < order.size(); ++k) {
+            auto it = std::find(fields.begin(), fields.end(), order[k]);
+            if (it == fields.end())
+                throw DbError(QStringLiteral("ORDER BY %1 names a column that the DISTINCT list "
+                                             "does not hold.")
+                                  .arg(s.order[k].col.name));
+            orderPos.push_back(int(it - fields.begin()));
+        }
+        using RowValues = std::vector<Value>;
+        auto less = [](const RowValues& x, const RowValues& y) {
+            for (size_t i = 0; i < x.size(); ++i) {
+                const int c = orderValues(x[i], y[i]);
+                if (c != 0) return c < 0;
+            }
+            return false;
+        };
+        // The order breaks ties of texts by their exact characters, so rows it finds equal
+        // are equal.
+        std::set<RowValues, decltype(less)> seen(less);
+        std::vector<RowValues> out;
+        for (uint32_t r : rows) {
+            RowValues v;
+            v.reserve(fields.size());
+            for (int f : fields) v.push_back(decode(r, f));
+            if (!seen.insert(v).second) continue;
+            out.push_back(std::move(v));
+        }
+        if (!orderPos.empty()) {
+            std::stable_sort(out.begin(), out.end(), [&](const RowValues& x, const RowValues& y) {
+                for (size_t k = 0; k < orderPos.size(); ++k) {
+                    int c = orderValues(x[size_t(orderPos[k])], y[size_t(orderPos[k])]);
+                    if (s.order[k].descending) c = -c;
+                    if (c != 0) return c < 0;
+                }
+                return false;
+            });
+        }
+        for (size_t i = 0; i < out.size(); ++i) {
+            rs.rows.push_back(uint32_t(i));
+            for (Value& v : out[i]) rs.values.push_back(std::move(v));
+        }
+        return rs;
+    }
+
+    if (!order.empty()) {
+        std::vector<std::vector<Value>> keys(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (int f : order) keys[i].push_back(decode(rows[i], f));
+        std::vector<size_t> idx(rows.size());
+        for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
+        std::stable_sort(idx.begin(), idx.end(), [&](size_t x, size_t y) {
+            for (size_t k = 0; k < order.size(); ++k) {
+                int c = orderValues(keys[x][k], keys[y][k]);
+                if (s.order[k].descending) c = -c;
+                if (c != 0) return c < 0;
+            }
+            return false;
+        });
+        std::vector<uint32_t> sorted(rows.size());
+        for (size_t i = 0; i < idx.size(); ++i) sorted[i] = rows[idx[i]];
+        rows.swap(sorted);
+    }
+    rs.rows = std::move(rows);
+    rs.fields = std::move(fields);
+    if (updatable) rs.table = q->table;
+    else rs.image = t.image;  // shares the bytes; a later change copies them
+    return rs;
+}
+
+ResultSet Core::appendOnly(const QString& name) {
+    ReadTurn turn(*this);
+    ResultSet rs;
+    rs.table = table(name);
+    rs.schema = rs.table->schema;
+    for (size_t i = 0; i < rs.schema->fields.size(); ++i) rs.fields.push_back(int(i));
+    return rs;
+}
+
+int Core::execute(const QString& sqlText, const Params& params) {
+    const auto st = parse(sqlText);
+    checkParams(*st, params);
+    if (st->kind == sql::Statement::Kind::Select)
+        throw DbError(QStringLiteral("A SELECT statement opens a recordset; it cannot be executed: "
+                                     "\"%1\".")
+                          .arg(sqlText.trimmed()));
+    WriteTurn turn(*this);
+    int changed = 0;
+    if (st->kind == sql::Statement::Kind::Update) {
+        const sql::Update& u = *st->update;
+        Binder b(*this, params);
+        std::unique_ptr<BQuery> q = b.query(u.table, QString(), u.where.get());
+        Table& t = *q->table;
+        const DbfSchema& schema = *t.schema;
+        struct Set {
+            int field;
+            BOperand value;
+            int source = -1;
+            bool subtract = false;
+        };
+        std::vector<Set> sets;
+        b.push(q->table, QString());
+        for (const sql::Assignment& a : u.sets) {
+            Set s;
+            s.field = schema.find(a.column);
+            if (s.field < 0)
+                throw DbError(QStringLiteral("The table %1 has no column %2.").arg(t.key, a.column));
+            s.value = b.operand(a.value);
+            if (a.kind == sql::Assignment::Kind::AddTo) {
+                s.source = b.resolve(a.source).second;
+                s.subtract = a.subtract;
+            }
+            sets.push_back(std::move(s));
+        }
+        b.pop();
+        Scopes sc(1);
+        std::vector<std::pair<int64_t, QByteArray>> out;
+        forEachMatch(*q, sc, [&](int64_t r) {
+            ++changed;
+            const char* old = t.record(r);
+            QByteArray rec(old, schema.recordLen);
+            for (const Set& s : sets) {
+                Value v = s.value.v;
+                if (s.source >= 0)
+                    v = addTo(DecodeField(schema, schema.fields[size_t(s.source)], old, r), v,
+                              s.subtract);
+                EncodeField(schema, schema.fields[size_t(s.field)], rec.data(), v);
+            }
+            if (std::memcmp(rec.constData(), old, size_t(schema.recordLen)) != 0)
+                out.emplace_back(r, std::move(rec));
+            return true;
+        });
+        for (const auto& [r, rec] : out) t.setRecord(r, rec.constData());
+        if (!out.empty()) touch(q->table);
+    } else {
+        const sql::Insert& ins = *st->insert;
+        std::shared_ptr<Table> t = table(ins.table);
+        const DbfSchema& schema = *t->schema;
+        QByteArray rec = t->blankRecord();
+        std::vector<int> seen;
+        Binder b(*this, params);
+        for (size_t i = 0; i < ins.columns.size(); ++i) {
+            const int f = schema.find(ins.columns[i]);
+            if (f < 0)
+                throw DbError(
+                    QStringLiteral("The table %1 has no column %2.").arg(t->key, ins.columns[i]));
+            if (std::find(seen.begin(), seen.end(), f) != seen.end())
+                throw DbError(QStringLiteral("The column %1 is named twice.").arg(ins.columns[i]));
+            seen.push_back(f);
+            EncodeField(schema, schema.fields[size_t(f)], rec.data(), b.operand(ins.values[i]).v);
+        }
+        t->appendRecord(rec.constData());
+        touch(t);
+        changed = 1;
+    }
+    turn.finish();
+    return changed;
+}
+
+void Core::insertFreeRow(const QString& name, const std::vector<std::pair<QString, Value>>& values) {
+    WriteTurn turn(*this);
+    std::shared_ptr<Table> t = table(name);
+    const DbfSchema& schema = *t->schema;
+    const int key = schema.find(QStringLiteral("cnt_index"));
+    if (key < 0) throw DbError(QStringLiteral("The table %1 has no column cnt_index.").arg(t->key));
+    // The first row (file order) whose cnt_index is 0.
+    int64_t free = -1;
+    const DbfField& kf = schema.fields[size_t(key)];
+    auto isFree = [&](int64_t r) {
+        const char* rec = t->record(r);
+        if (RecordDeleted(schema, rec, r)) return false;
+        const Value v = DecodeField(schema, kf, rec, r);
+        return !v.isNull() && v.toDouble() == 0;
+    };
+    if (Index* ix = t->index(key)) {
+        IndexKey k;
+        SearchKey(kf, Value(0), &k);
+        for (uint32_t r : ix->lookup(*t, k))
+            if (int64_t(r) < t->count && isFree(r)) {
+                free = r;
+                break;
+            }
+    } else {
+        for (int64_t r = 0; r < t->count && free < 0; ++r)
+            if (isFree(r)) free = r;
+    }
+    QByteArray rec = free >= 0 ? QByteArray(t->record(free), schema.recordLen) : t->blankRecord();
+    for (const auto& [col, v] : values) {
+        const int f = schema.find(col);
+        if (f < 0) throw DbError(QStringLiteral("The table %1 has no column %2.").arg(t->key, col));
+        EncodeField(schema, schema.fields[size_t(f)], rec.data(), v);
+    }
+    if (free >= 0) t->setRecord(free, rec.constData());
+    else t->appendRecord(rec.constData());
+    touch(t);
+    turn.finish();
+}
+
+void Core::updateRow(ResultSet& rs, int64_t row, const std::vector<std::pair<int, Value>>& set) {
+    WriteTurn turn(*this);
+    std::shared_ptr<Table> t = table(rs.table->key);
+    if (t != rs.table || t->schema->descriptors != rs.schema->descriptors)
+        throw DbError(QStringLiteral("The table %1 was replaced since the recordset was opened.")
+                          .arg(rs.table->key));
+    const DbfSchema& schema = *t->schema;
+    if (row < 0 || row >= t->count || RecordDeleted(schema, t->record(row), row))
+        throw DbError(QStringLiteral("The row of table %1 no longer exists.").arg(t->key));
+    QByteArray rec(t->record(row), schema.recordLen);
+    for (const auto& [f, v] : set) EncodeField(schema, schema.fields[size_t(f)], rec.data(), v);
+    t->setRecord(row, rec.constData());
+    touch(t);
+    turn.finish();
+}
+
+int64_t Core::addRow(ResultSet& rs, const std::vector<std::pair<int, Value>>& set) {
+    WriteTurn turn(*this);
+    std::shared_ptr<Table> t = table(rs.table->key);
+    if (t != rs.table || t->schema->descriptors != rs.schema->descriptors)
+        throw DbError(QStringLiteral("The table %1 was replaced since the recordset was opened.")
+                          .arg(rs.table->key));
+    const DbfSchema& schema = *t->schema;
+    QByteArray rec = t->blankRecord();
+    for (const auto& [f, v] : set) EncodeField(schema, schema.fields[size_t(f)], rec.data(), v);
+    t->appendRecord(rec.constData());
+    const int64_t r = t->count - 1;
+    touch(t);
+    turn.finish();
+    return r;
+}
+
+}  // namespace kvr::db

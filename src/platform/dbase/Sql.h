@@ -1,0 +1,97 @@
+#pragma once
+// The statements the programs run, parsed into trees by our own small parser. Values never
+// come from splicing: a '?' in the text is a parameter, bound when the statement runs.
+#include "platform/dbase/Database.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace kvr::db::sql {
+
+struct ColRef {
+    QString qualifier;  // alias or table name; empty when the column stands alone
+    QString name;
+};
+
+// A column, a constant, or a parameter.
+struct Operand {
+    enum class Kind { Column, Literal, Param };
+    Kind kind = Kind::Literal;
+    ColRef col;
+    Value lit;
+    int param = -1;  // position among the statement's '?' marks
+};
+
+enum class CmpOp { Eq, Ne, Lt, Gt, Le, Ge };
+
+struct Select;
+
+struct Cond {
+    enum class Kind { Compare, IsNull, And, Or, Not, Exists };
+    Kind kind = Kind::Compare;
+    CmpOp op = CmpOp::Eq;
+    Operand a, b;
+    bool negated = false;  // IS NOT NULL
+    std::unique_ptr<Cond> left, right;
+    std::unique_ptr<Select> sub;
+};
+
+struct SelectItem {
+    enum class Kind { Column, Max, Count };
+    Kind kind = Kind::Column;
+    ColRef col;
+    bool star = false;  // COUNT(*)
+};
+
+struct OrderItem {
+    ColRef col;
+    bool descending = false;
+};
+
+struct Select {
+    bool distinct = false;
+    bool star = false;  // SELECT *
+    std::vector<SelectItem> items;
+    QString table, alias;
+    std::unique_ptr<Cond> where;
+    std::vector<OrderItem> order;
+    bool aggregate() const;
+};
+
+struct Assignment {
+    enum class Kind { Value, AddTo };  // col = operand, col = col2 +/- operand
+    Kind kind = Kind::Value;
+    QString column;
+    Operand value;  // the new value, or the number added (negated for '-')
+    ColRef source;  // for AddTo
+    bool subtract = false;
+};
+
+struct Update {
+    QString table;
+    std::vector<Assignment> sets;
+    std::unique_ptr<Cond> where;
+};
+
+struct Insert {
+    QString table;
+    std::vector<QString> columns;
+    std::vector<Operand> values;
+};
+
+struct Statement {
+    enum class Kind { Select, Update, Insert };
+    Kind kind = Kind::Select;
+    QString text;
+    int paramCount = 0;
+    std::unique_ptr<Select> select;
+    std::unique_ptr<Update> update;
+    std::unique_ptr<Insert> insert;
+};
+
+// Parses one statement; a text that is not one of the forms throws DbError naming the spot.
+std::shared_ptr<const Statement> Parse(const QString& text);
+
+}  // namespace kvr::db::sql
