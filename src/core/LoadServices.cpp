@@ -2,8 +2,7 @@
 
 #include "core/Globals.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/ui/Host.h"
 
 namespace kvr {
 
@@ -11,13 +10,6 @@ namespace {
 LoadServiceHandlers& handlers() {
     static LoadServiceHandlers h;
     return h;
-}
-
-QSize screenPixels() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (const QScreen* s = QGuiApplication::primaryScreen()) return s->geometry().size();
-    }
-    return QSize(1024, 768);
 }
 }  // namespace
 
@@ -55,12 +47,12 @@ void RefreshCalculationsWindow() {
 
 int32_t ScreenWidthTw() {
     if (handlers().screenWidthTw) return handlers().screenWidthTw();
-    return screenPixels().width() * 15;
+    return ui::Host::Get().ScreenWidth();
 }
 
 int32_t ScreenHeightTw() {
     if (handlers().screenHeightTw) return handlers().screenHeightTw();
-    return screenPixels().height() * 15;
+    return ui::Host::Get().ScreenHeight();
 }
 
 }  // namespace kvr

@@ -23,7 +23,7 @@ void RefreshFlightsWindow();
 // The same for the open calculations window
 // (ClcCtrLodFlight, ClcCtrShwCompetitor, ClcCtrShwFlyNumber(IdxFly)).
 void RefreshCalculationsWindow();
-// Size of the screen in twips (the stand-in: the primary screen, 15 twips per pixel).
+// Size of the program's screen in twips.
 int32_t ScreenWidthTw();
 int32_t ScreenHeightTw();
 

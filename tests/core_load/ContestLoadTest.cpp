@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/LoadServices.h"
 #include "core/Messages.h"
+#include "platform/ui/Host.h"
 #include "results/CompetitorArrays.h"
 #include "stations/StationArrays.h"
 
@@ -350,4 +351,16 @@ TEST_F(ContestLoad, UnwritableHandOverFileDoesNotStopTheLoad) {
     EXPECT_EQ(LstCmpCtr.NbrRec, 1);
     EXPECT_TRUE(messages_.isEmpty());
     EXPECT_EQ(log_.last(), "unload");
+}
+
+TEST_F(ContestLoad, CameraScaledToTheProgramScreen) {
+    ui::Host::Get().SetScreenSize(800, 600);
+    LoadServiceHandlers h;  // no screen handlers: the program's screen counts
+    SetLoadServices(h);
+    contest(9, "Cup", "C", {{"wdt_foc", 2.0f}, {"lft_scc", 0.5f}, {"top_scc", 0.25f}});
+    IdxCnt = 9;
+    LodContest();
+    EXPECT_EQ(WdtFocCnt, 24000);
+    EXPECT_EQ(LftSccCnt, 6000);
+    EXPECT_EQ(TopSccCnt, 2250);
 }

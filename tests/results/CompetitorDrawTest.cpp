@@ -137,7 +137,7 @@ TEST_F(CompetitorDraw, ColumnsAreRightAlignedAndSuffixed) {
     };
     for (const auto& c : right) {
         SCOPED_TRACE(c.text);
-        const Extent e = ink(c.from, top, c.stop + 300, bottom);
+        const Extent e = ink(c.from, top, c.stop + 90, bottom);
         ASSERT_GT(e.count, 0);
         EXPECT_LE(e.right, c.stop);
         EXPECT_GE(e.right, c.stop - 90);

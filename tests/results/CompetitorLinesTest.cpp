@@ -161,9 +161,9 @@ TEST_F(CompetitorLines, FlightResultAndPlaceRewrites) {
             StsCmp(f, 2) = QString::fromLatin1(c.sts);
             CmpCtrSetFlight(2, f);
             QStringList want = base;
-            want[3 * f - 3] = QString::fromLatin1(c.alt);
-            want[3 * f - 2] = QString::fromLatin1(c.dev);
-            want[3 * f - 1] = QString::fromLatin1(c.sts);
+            want[3 * f] = QString::fromLatin1(c.alt);
+            want[3 * f + 1] = QString::fromLatin1(c.dev);
+            want[3 * f + 2] = QString::fromLatin1(c.sts);
             EXPECT_EQ(LstCmpCtr.TxtRec[2], line(want));
         }
     }
