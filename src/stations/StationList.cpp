@@ -227,8 +227,9 @@ void StcCtrVerGeometry() {
     if (!NeaStc.isEmpty()) {
         const QString list = findingsList(NeaStc, andWord, &several);
         if (ger) {
-            TxtMsg = QStringLiteral("Die Abstände zwischen den MeßStationen") + QStringLiteral(" ") +
-                     list + QStringLiteral("  sind geringer als 10 m. Die Berechnungen für diese") +
+            TxtMsg = QStringLiteral("Die Abstände zwischen den MeßStationen") +
+                     QStringLiteral(" ") + list +
+                     QStringLiteral("  sind geringer als 10 m. Die Berechnungen für diese") +
                      QStringLiteral(" StationsPaare werden dadurch ungenau.");
         } else {
             TxtMsg = QStringLiteral("Distance between MeasuringStations") + QStringLiteral(" ") +

@@ -309,7 +309,8 @@ TEST_F(ContestLoad, ReadFailures) {
     OpnWrk = QStringLiteral("**** ");
     LodContest();
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].startsWith("Error while loading contest data (")) << qPrintable(messages_[0]);
+    EXPECT_TRUE(messages_[0].startsWith("Error while loading contest data ("))
+        << qPrintable(messages_[0]);
     EXPECT_TRUE(messages_[0].endsWith(").")) << qPrintable(messages_[0]);
     EXPECT_GT(messages_[0].size(), 36);
     EXPECT_EQ(TtlCnt, "First - C");
@@ -328,7 +329,8 @@ TEST_F(ContestLoad, ReadFailures) {
     IdxCnt = 2;
     LodContest();
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].startsWith("Error while loading contest data (")) << qPrintable(messages_[0]);
+    EXPECT_TRUE(messages_[0].startsWith("Error while loading contest data ("))
+        << qPrintable(messages_[0]);
     EXPECT_EQ(IdxCnt, 0);
     EXPECT_EQ(TtlCnt, "No Contest Loaded - Use List of Contests to Load ContestData");
     EXPECT_EQ(LstStcCtr.NbrRec, 0);

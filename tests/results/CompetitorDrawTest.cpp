@@ -114,6 +114,30 @@ TEST_F(CompetitorDraw, VisibleRowsAtTheirPlaces) {
     EXPECT_TRUE(sawRecColour);
 }
 
+TEST_F(CompetitorDraw, WhileScrollingRowsAreErasedOneByOne) {
+    LstCmpCtr.NbrRec = 2;
+    for (int i = 1; i <= 2; ++i) LstCmpCtr.TxtRec[i] = line({"00" + QString::number(i), "Name"});
+    LstCmpCtr.IdxTop = 0;
+    ui::PictureBox& pic = form_->RecLstPct;
+    pic.SetAutoRedraw(false);
+    pic.FilledBox(0, rowY(1) - 30, 9000, rowY(4) + HghFrm, 0x0000FF);
+    CmpCtrShwRecList();
+    const QImage shown = pic.ShownImage();
+    auto shownAt = [&](double x, double y) { return ui::ColorAt(shown, x, y); };
+    // Rows 1 and 2 drawn on an erased band, row 3 (below the last line) erased, row 4 kept.
+    for (int k : {1, 2, 3}) {
+        EXPECT_EQ(shownAt(4000, rowY(k) + 100), ColLst) << k;
+        EXPECT_EQ(shownAt(150, rowY(k) - 30), ColLst) << k;
+        EXPECT_EQ(shownAt(120, rowY(k) + 100), 0x0000FF) << k;  // left of the band
+    }
+    EXPECT_EQ(shownAt(4000, rowY(4) + 100), 0x0000FF);
+    int inked = 0;
+    for (int py = rowY(2) / 15; py < (rowY(2) + HghFrm) / 15; ++py)
+        for (int px = Stops[2] / 15; px < (Stops[2] + 900) / 15; ++px)
+            inked += ui::FromQRgb(shown.pixel(px, py)) == ColRec;
+    EXPECT_GT(inked, 10);
+}
+
 TEST_F(CompetitorDraw, ColumnsAreRightAlignedAndSuffixed) {
     LstCmpCtr.NbrRec = 3;
     LstCmpCtr.TxtRec[1] = line({"007", "Anna", "GER", "250", "0", "OK", "- - ", "- - ", "TL", "",

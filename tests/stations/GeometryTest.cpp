@@ -278,7 +278,10 @@ TEST_F(Geometry, OneStationComputesNothing) {
 }
 
 TEST(SetUpCheck, WarningTexts) {
-    struct { int n; const char* nea; const char* dbt; const char* lng; const char* text; } cases[] = {
+    struct {
+        int n;
+        const char *nea, *dbt, *lng, *text;
+    } cases[] = {
         {4, " 1&3,", "", "ENG",
          "Distance between MeasuringStations  1&3  are less then 10 m. Calculations for this "
          "StationPairs will be extremly inaccurate."},

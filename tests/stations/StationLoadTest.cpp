@@ -39,7 +39,8 @@ protected:
 }  // namespace
 
 TEST_F(StationLoad, RingFromTheTable) {
-    for (int i : {3, 1, 4, 2}) station(2, i, "THEO 010", 90, 0.05f, 100, 0.29f, 45, -45, -0.5f, 100);
+    for (int i : {3, 1, 4, 2})
+        station(2, i, "THEO 010", 90, 0.05f, 100, 0.29f, 45, -45, -0.5f, 100);
     station(3, 1, "OTHER", 100, 1, 100, 1, 10, -10, 0, 50);
     station(0, 5, "FREED", 100, 1, 100, 1, 10, -10, 0, 50);
     IdxCnt = 2;
