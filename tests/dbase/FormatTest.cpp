@@ -69,7 +69,7 @@ uint32_t Bits(float f) {
 
 }  // namespace
 
-TEST(DbfFormat, EveryTypeRoundTripsExactlyThroughAStandardFile) {
+TEST(DbaseFormat, EveryTypeRoundTripsExactlyThroughAStandardFile) {
     QTemporaryDir dir;
     {
         auto db = Database::Open(dir.path());
@@ -125,7 +125,7 @@ TEST(DbfFormat, EveryTypeRoundTripsExactlyThroughAStandardFile) {
     EXPECT_EQ(QByteArray(blank, rl), QByteArray(rl, ' '));
 }
 
-TEST(DbfFormat, ValuesThatDoNotFitAreRefusedAndStoreNothing) {
+TEST(DbaseFormat, ValuesThatDoNotFitAreRefusedAndStoreNothing) {
     QTemporaryDir dir;
     auto db = Database::Open(dir.path());
     db->CreateTable(AllTypes());
@@ -175,7 +175,7 @@ TEST(DbfFormat, ValuesThatDoNotFitAreRefusedAndStoreNothing) {
     EXPECT_EQ(Query(*db, QStringLiteral("SELECT i, l FROM types WHERE l = 5")), QStringLiteral("~,5"));
 }
 
-TEST(DbfInterop, PythonDbfreadReadsOurValues) {
+TEST(DbaseInterop, PythonDbfreadReadsOurValues) {
     QTemporaryDir dir;
     {
         auto db = Database::Open(dir.path());
@@ -221,7 +221,7 @@ TEST(DbfInterop, PythonDbfreadReadsOurValues) {
     }
 }
 
-TEST(DbfInterop, ShapelibReadsOurFileAndWeReadShapelibs) {
+TEST(DbaseInterop, ShapelibReadsOurFileAndWeReadShapelibs) {
     QTemporaryDir dir;
     {
         auto db = Database::Open(dir.path());
@@ -352,7 +352,7 @@ void Exercise(Database& db) {
 
 }  // namespace
 
-TEST(DbfDamaged, EachDamageGivesAClearErrorNamingTheFile) {
+TEST(DbaseDamaged, EachDamageGivesAClearErrorNamingTheFile) {
     QTemporaryDir dir;
     const QByteArray good = ValidTable(dir);
     const QString path = dir.filePath(QStringLiteral("KVR_CLC.DBF"));
@@ -405,7 +405,7 @@ TEST(DbfDamaged, EachDamageGivesAClearErrorNamingTheFile) {
     }
 }
 
-TEST(DbfDamaged, RandomMutationsOfAValidFileNeverCrash) {
+TEST(DbaseDamaged, RandomMutationsOfAValidFileNeverCrash) {
     QTemporaryDir dir;
     const QByteArray good = ValidTable(dir);
     const QString path = dir.filePath(QStringLiteral("KVR_CLC.DBF"));

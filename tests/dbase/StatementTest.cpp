@@ -92,7 +92,7 @@ void RunCases(const std::vector<Case>& cases) {
 
 }  // namespace
 
-TEST(Statements, TheContestAndSettingsStatements) {
+TEST(DbaseStatements, TheContestAndSettingsStatements) {
     RunCases({
         {"SELECT * FROM kvr_cnt WHERE cnt_index > 0 ", {},
          "1,Alpha Cup,Berlin,01.05.2023,S6A,Dir,Jury,5,6,2,4,10,1500,1400,1077,.5500001,.6,.6,~|"
@@ -144,7 +144,7 @@ TEST(Statements, TheContestAndSettingsStatements) {
     });
 }
 
-TEST(Statements, TheStationCompetitorAndFlightStatements) {
+TEST(DbaseStatements, TheStationCompetitorAndFlightStatements) {
     RunCases({
         {" SELECT DISTINCT stc_typ, hrz_rct, hrz_prc, vtc_rct, vtc_prc FROM kvr_stc WHERE stc_typ is not "
          "null ORDER BY stc_typ",
@@ -221,7 +221,7 @@ TEST(Statements, TheStationCompetitorAndFlightStatements) {
     });
 }
 
-TEST(Statements, SpellingsNumbersAndConditions) {
+TEST(DbaseStatements, SpellingsNumbersAndConditions) {
     RunCases({
         // Numbers with and without blanks, negative numbers, case of keywords and names.
         {"select CNT_INDEX from KVR_CNT where Cnt_Index=2", {}, "2"},
@@ -271,7 +271,7 @@ TEST(Statements, SpellingsNumbersAndConditions) {
     });
 }
 
-TEST(Statements, ParametersStayDataWhateverTheyHold) {
+TEST(DbaseStatements, ParametersStayDataWhateverTheyHold) {
     QTemporaryDir dir;
     auto db = Database::Open(dir.path());
     FillContests(*db);
@@ -305,7 +305,7 @@ TEST(Statements, ParametersStayDataWhateverTheyHold) {
                     .contains(QLatin1String("parameter")));
 }
 
-TEST(Statements, TextsThatAreNoStatementAreRefusedWithTheirSpot) {
+TEST(DbaseStatements, TextsThatAreNoStatementAreRefusedWithTheirSpot) {
     QTemporaryDir dir;
     auto db = Database::Open(dir.path());
     FillContests(*db);
@@ -341,7 +341,7 @@ TEST(Statements, TextsThatAreNoStatementAreRefusedWithTheirSpot) {
     EXPECT_FALSE(ErrorOf([&] { db->Execute(QStringLiteral("SELECT * FROM kvr_cnt")); }).isEmpty());
 }
 
-TEST(Recordsets, MovingCountingAndReadingFields) {
+TEST(DbaseRecordsets, MovingCountingAndReadingFields) {
     QTemporaryDir dir;
     auto db = Database::Open(dir.path());
     FillContests(*db);
@@ -387,7 +387,7 @@ TEST(Recordsets, MovingCountingAndReadingFields) {
     EXPECT_FALSE(ErrorOf([&] { none->MoveFirst(); }).isEmpty());
 }
 
-TEST(Recordsets, EditAddNewAndTheFreeRowInsert) {
+TEST(DbaseRecordsets, EditAddNewAndTheFreeRowInsert) {
     QTemporaryDir dir;
     auto db = Database::Open(dir.path());
     FillContests(*db);
@@ -439,7 +439,7 @@ TEST(Recordsets, EditAddNewAndTheFreeRowInsert) {
     EXPECT_FALSE(ErrorOf([&] { InsertFreeRow(*db, QStringLiteral("kvr_lcd"), {}); }).isEmpty());
 }
 
-TEST(Recordsets, AChangeRewritesOnlyItsRowsAndTheHeader) {
+TEST(DbaseRecordsets, AChangeRewritesOnlyItsRowsAndTheHeader) {
     QTemporaryDir dir;
     auto db = Database::Open(dir.path());
     FillContests(*db);
@@ -466,7 +466,7 @@ TEST(Recordsets, AChangeRewritesOnlyItsRowsAndTheHeader) {
     }
 }
 
-TEST(Schema, TablesIndexesAndTheirErrors) {
+TEST(DbaseSchema, TablesIndexesAndTheirErrors) {
     QTemporaryDir dir;
     auto db = Database::Open(dir.path(), QStringLiteral("dBase 5.0"));
     CreateKvrTables(*db);
@@ -508,7 +508,7 @@ TEST(Schema, TablesIndexesAndTheirErrors) {
     EXPECT_FALSE(ErrorOf([&] { reader->BeginTrans(); }).isEmpty());
 }
 
-TEST(Transactions, CommitAndRollbackAreAllOrNothing) {
+TEST(DbaseTransactions, CommitAndRollbackAreAllOrNothing) {
     QTemporaryDir dir;
     auto db = Database::Open(dir.path());
     FillContests(*db);

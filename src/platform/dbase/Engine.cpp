@@ -82,9 +82,10 @@ Core::Core(const QString& d, bool ro) : dir(d), readOnly(ro), lock_(d, !ro) {
     if (!DirExists(dir))
         ThrowLost(QStringLiteral("the database directory %1 does not exist").arg(dir));
     if (!readOnly) {
-        // A writer puts right what a writer that died in a commit left behind.
+        // A writer puts right what a writer that died in a commit left behind. While another
+        // connection holds the writer slot there is nothing to put right yet.
         lock_.ensureOpen();
-        lock_.lock(LockSlot::Writer, true);
+        if (!lock_.tryLock(LockSlot::Writer, true)) return;
         writerTurn_ = true;
         try {
             recoverHotJournal();
@@ -157,6 +158,12 @@ std::shared_ptr<Table> Core::table(const QString& name) {
 
 void Core::refresh(Table& t) {
     struct stat st;
+    // The open file is still the table's while it has a name; only a deleted or replaced one
+    // sends us to the directory.
+    if (t.fd >= 0 && ::fstat(t.fd, &st) == 0 && st.st_nlink > 0) {
+        checkFile(t, st);
+        return;
+    }
     QByteArray np = native(t.path);
     if (::stat(np.constData(), &st) != 0) {
         const int err = errno;
@@ -201,6 +208,10 @@ void Core::refresh(Table& t) {
     if (::fstat(t.fd, &st) != 0)
         ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
                       .arg(t.path, ErrnoText(errno)));
+    checkFile(t, st);
+}
+
+void Core::checkFile(Table& t, const struct stat& st) {
     FileState ns;
     statState(st, &ns);
     const int hn = int(std::min<int64_t>(ns.size, kDbfHeaderFixed));
@@ -240,6 +251,9 @@ void Core::refresh(Table& t) {
 }
 
 void Core::lockData() {
+    // Without readers the data slot is free at once; otherwise the pending slot holds new
+    // readers back until the present ones are done.
+    if (lock_.tryLock(LockSlot::Data, true)) return;
     lock_.lock(LockSlot::Pending, true);
     try {
         lock_.lock(LockSlot::Data, true);
@@ -388,6 +402,7 @@ void Core::commitChanges() {
         QByteArray header;
         std::vector<std::pair<int64_t, QByteArray>> writes;  // records, then the end mark
         bool appends = false;
+        int64_t truncate = -1;  // the file's new size when bytes beyond the end mark go
         uint32_t counter = 0;
     };
     std::vector<Plan> plans;
@@ -417,13 +432,23 @@ void Core::commitChanges() {
             if (off / 4096 != (off + len - 1) / 4096) samePage = false;
             i = j;
         }
+        const int64_t end = hl + t->count * rl;
         if (t->count > t->committedCount) {
+            // The new rows behind the old end mark, then the first row's deletion flag over
+            // that mark: a reader that reads up to the end mark (and not to the count)
+            // meets no row of a writer killed in between.
             const int64_t off = hl + t->committedCount * rl;
-            QByteArray b = t->image.mid(qsizetype(off));
+            QByteArray b = t->image.mid(qsizetype(off + 1));
             b.append(kDbfEof);
             appended += size_t(t->count - t->committedCount);
-            p.writes.emplace_back(off, std::move(b));
+            p.writes.emplace_back(off + 1, std::move(b));
+            p.writes.emplace_back(off, t->image.mid(qsizetype(off), 1));
             p.appends = true;
+        }
+        if (t->state.size > end + 1) {
+            // Rows of an append that was killed before its count: gone with this commit.
+            if (!p.appends) p.writes.emplace_back(end, QByteArray(1, kDbfEof));
+            p.truncate = end + 1;
         }
         plans.push_back(std::move(p));
     }
@@ -453,6 +478,7 @@ void Core::commitChanges() {
         };
         keep(0, kDbfHeaderFixed);
         for (const auto& [off, bytes] : p.writes) keep(off, bytes.size());
+        if (p.truncate >= 0) keep(p.truncate, f.size - p.truncate);
         j.files.push_back(std::move(f));
     }
 
@@ -471,6 +497,8 @@ void Core::commitChanges() {
             if (single && !p.appends) write(p, 0, p.header);  // the change shows, then lands
             for (const auto& [off, bytes] : p.writes) write(p, off, bytes);
             if (!single || p.appends) write(p, 0, p.header);
+            if (p.truncate >= 0 && ::ftruncate(p.t->fd, p.truncate) != 0)
+                throw WriteFailure{errno, p.t->path};
         }
         if (!single) {
             for (Plan& p : plans)

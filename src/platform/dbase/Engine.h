@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <unordered_map>
 #include <vector>
 
@@ -95,6 +96,7 @@ private:
 
     std::shared_ptr<const sql::Statement> parse(const QString& sql);
     void refresh(Table& t);
+    void checkFile(Table& t, const struct stat& st);
     void recoverHotJournal();
     void commitChanges();
     void dropChanges();

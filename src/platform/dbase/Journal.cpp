@@ -125,9 +125,7 @@ bool LockFile::ensureOpen() {
     if (fd_ >= 0) {
         // A lock file deleted or replaced under us no longer excludes anybody: take the new one.
         struct stat st;
-        if (::stat(nativePath(path_).constData(), &st) == 0 && uint64_t(st.st_dev) == dev_ &&
-            uint64_t(st.st_ino) == ino_)
-            return true;
+        if (::fstat(fd_, &st) == 0 && st.st_nlink > 0) return true;
         for (bool& h : held_)
             if (h) return true;  // never while holding locks on the old one
         ::close(fd_);
@@ -188,6 +186,19 @@ void LockFile::lock(LockSlot slot, bool exclusive) {
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(2000));
     }
+}
+
+bool LockFile::tryLock(LockSlot slot, bool exclusive) {
+    if (fd_ < 0 || held_[int(slot)]) return true;
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = int(slot);
+    fl.l_len = 1;
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) return false;
+    held_[int(slot)] = true;
+    return true;
 }
 
 void LockFile::unlock(LockSlot slot) {

@@ -45,6 +45,8 @@ public:
 
     // Waits up to the lock timeout; throws a connection-lost DbError when it runs out.
     void lock(LockSlot slot, bool exclusive);
+    // One attempt without waiting.
+    bool tryLock(LockSlot slot, bool exclusive);
     void unlock(LockSlot slot);
     bool holds(LockSlot slot) const { return held_[int(slot)]; }
 
