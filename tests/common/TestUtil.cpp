@@ -6,14 +6,16 @@
 
 namespace kvr::test {
 
+// ctest passes only the first variable of a test's environment list, so the directories are
+// also compiled in.
 QString sourceDir() {
     const QString s = qEnvironmentVariable("KVR_SOURCE_DIR");
-    return s.isEmpty() ? QDir::currentPath() : s;
+    return s.isEmpty() ? QStringLiteral(KVR_DEFAULT_SOURCE_DIR) : s;
 }
 
 QString binaryDir() {
     const QString s = qEnvironmentVariable("KVR_BINARY_DIR");
-    return s.isEmpty() ? QDir::currentPath() : s;
+    return s.isEmpty() ? QStringLiteral(KVR_DEFAULT_BINARY_DIR) : s;
 }
 
 QByteArray readBytes(const QString& path) {

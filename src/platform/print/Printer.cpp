@@ -72,31 +72,33 @@ int Printer::Resolution() const {
 double Printer::Dev(double twips) const { return twips * Resolution() / 1440.0; }
 
 namespace {
-QSizeF SheetPoints() {
+// The sheet in twips (1440 per inch), from its exact size in millimetres.
+QSizeF SheetTwips(const QPageSize& size) {
+    return size.size(QPageSize::Millimeter) * (1440.0 / 25.4);
+}
+QSizeF SheetTwips() {
     if (PdfTarget().isEmpty()) {
         const QPrinterInfo def = QPrinterInfo::defaultPrinter();
-        if (!def.isNull()) return def.defaultPageSize().size(QPageSize::Point);
+        if (!def.isNull()) return SheetTwips(def.defaultPageSize());
     }
-    return QPageSize(QPageSize::A4).size(QPageSize::Point);
+    return SheetTwips(QPageSize(QPageSize::A4));
 }
 }  // namespace
 
 int Printer::Width() const {
-    QSizeF pt = job_ && job_->printer
-                    ? job_->printer->pageLayout().pageSize().size(QPageSize::Point)
-                    : SheetPoints();
-    const double w = orientation_ == 2 ? std::max(pt.width(), pt.height())
-                                       : std::min(pt.width(), pt.height());
-    return static_cast<int>(std::lround(w * 20));
+    const QSizeF t = job_ && job_->printer ? SheetTwips(job_->printer->pageLayout().pageSize())
+                                           : SheetTwips();
+    const double w = orientation_ == 2 ? std::max(t.width(), t.height())
+                                       : std::min(t.width(), t.height());
+    return static_cast<int>(std::lround(w));
 }
 
 int Printer::Height() const {
-    QSizeF pt = job_ && job_->printer
-                    ? job_->printer->pageLayout().pageSize().size(QPageSize::Point)
-                    : SheetPoints();
-    const double h = orientation_ == 2 ? std::min(pt.width(), pt.height())
-                                       : std::max(pt.width(), pt.height());
-    return static_cast<int>(std::lround(h * 20));
+    const QSizeF t = job_ && job_->printer ? SheetTwips(job_->printer->pageLayout().pageSize())
+                                           : SheetTwips();
+    const double h = orientation_ == 2 ? std::min(t.width(), t.height())
+                                       : std::max(t.width(), t.height());
+    return static_cast<int>(std::lround(h));
 }
 
 void Printer::SetOrientation(int o) {

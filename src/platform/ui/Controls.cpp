@@ -55,6 +55,8 @@ PictureBox::PictureBox(Container& parent) : Control(parent) {
 
 PictureBox::~PictureBox() = default;
 
+void PictureBox::BeforeDrawing() { ParentForm().LoadForDrawing(); }
+
 double PictureBox::ScaleWidth() const { return PixelsToTwips(ClientPixels().width()); }
 double PictureBox::ScaleHeight() const { return PixelsToTwips(ClientPixels().height()); }
 
@@ -297,6 +299,8 @@ TextBox::TextBox(Container& parent) : Control(parent) {
     Attach(w);
     ApplyLook();
 }
+
+TextBox::~TextBox() = default;
 
 TextWidget* TextBox::edit() const { return static_cast<TextWidget*>(Widget()); }
 

@@ -42,7 +42,7 @@ protected:
     void SaveDesign() override;
     void RestoreDesign() override;
     void ApplyGeometry() override;
-    void BeforeDrawing() override { Touch(); }
+    void BeforeDrawing() override;
     void BeforeChange() override { Touch(); }
     void RaisePaint() override {
         if (onPaint) onPaint();
@@ -138,6 +138,7 @@ class TextWidget;
 class TextBox : public Control {
 public:
     explicit TextBox(Container& parent);
+    ~TextBox() override;
     QString Text() const;
     void SetText(const QString& text);
     int MaxLength() const { return maxLength_; }

@@ -63,6 +63,10 @@ void Form::EnsureLoaded() {
     if (!loaded_ && everLoaded_ && !loading_ && !unloading_) Load();
 }
 
+void Form::LoadForDrawing() {
+    if (!loaded_ && !loading_ && !unloading_) Load();
+}
+
 void Form::Load() {
     if (loaded_ || loading_) return;
     loading_ = true;

@@ -18,8 +18,8 @@ class FormWidget;
 //   of the form and its controls at the first Load is their design state: every later Load
 //   starts from it again (geometry, colours, captions, pictures, timers...), with a fresh
 //   persistent image. Set design values in the constructor.
-// - A property set or a drawing call on a form that was loaded before and is unloaded now
-//   loads it again (as the original platform did).
+// - A drawing call on a form that is not loaded loads it; so does a property set on a form
+//   that was loaded before and is unloaded now (as the original platform did).
 // - Show() shows it non-modal, in front, and activates it. ShowModal() returns when the form is
 //   hidden or unloaded; meanwhile only this form (and forms it shows modally) takes input, while
 //   timers of every form keep running. Modal forms stay in front of non-modal ones.
@@ -112,7 +112,7 @@ protected:
     // The window system asks to close: by default the active form gets Alt+F4.
     virtual void OnCloseRequest() { SendKey(115, kAltMask); }
 
-    void BeforeDrawing() override { EnsureLoaded(); }
+    void BeforeDrawing() override { LoadForDrawing(); }
     void BeforeChange() override { EnsureLoaded(); }
     void RaisePaint() override { OnPaint(); }
     QSize ClientPixels() const override;
@@ -122,6 +122,7 @@ private:
     friend class Timer;
     friend class Control;
     friend class FormWidget;
+    friend class PictureBox;
     friend class detail::Events;
     struct Design;
     void ApplyGeometry();
@@ -131,6 +132,7 @@ private:
     void StopTimers();
     void StartTimers();
     void EnsureLoaded();
+    void LoadForDrawing();
     void FocusDefault();
     std::vector<Control*> TabStops() const;
 

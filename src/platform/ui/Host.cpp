@@ -143,6 +143,9 @@ void Host::SetBackColor(Color c) {
 std::vector<Form*> Host::Forms() const {
     std::vector<Form*> out;
     for (Form* f : forms_)
+        if (f->IsLoaded() && std::find(modal_.begin(), modal_.end(), f) == modal_.end())
+            out.push_back(f);
+    for (Form* f : modal_)
         if (f->IsLoaded()) out.push_back(f);
     return out;
 }
@@ -244,9 +247,34 @@ void Host::PopModal(Form* f) {
 
 void Host::Restack() {
     // Modal forms stay in front of every other form, the innermost on top.
+    std::vector<Form*> want;
     for (Form* f : forms_)
-        if (std::find(modal_.begin(), modal_.end(), f) == modal_.end()) f->widget_->raise();
-    for (Form* f : modal_) f->widget_->raise();
+        if (std::find(modal_.begin(), modal_.end(), f) == modal_.end()) want.push_back(f);
+    for (Form* f : modal_)
+        if (std::find(forms_.begin(), forms_.end(), f) != forms_.end()) want.push_back(f);
+    if (kind_ == HostKind::Desktop) {
+        for (Form* f : want)
+            if (f->Visible()) f->widget_->raise();
+        return;
+    }
+    // The present stacking of the form widgets, bottom first.
+    std::vector<Form*> now;
+    for (QObject* o : widget_->children())
+        if (auto* fw = dynamic_cast<FormWidget*>(o))
+            if (std::find(want.begin(), want.end(), fw->form) != want.end())
+                now.push_back(fw->form);
+    // Fewest moves from the top down, so that no form is repainted needlessly (a repaint
+    // takes away a form's transient drawing).
+    for (int i = int(want.size()) - 1; i >= 0; --i) {
+        if (i < int(now.size()) && now[i] == want[i]) continue;
+        Form* f = want[i];
+        if (i == int(want.size()) - 1)
+            f->widget_->raise();
+        else
+            f->widget_->stackUnder(want[i + 1]->widget_);
+        now.erase(std::remove(now.begin(), now.end(), f), now.end());
+        now.insert(now.begin() + std::min<int>(i, int(now.size())), f);
+    }
 }
 
 void Host::Raise(Form* f) {

@@ -8,6 +8,7 @@
 #include <QPaintEvent>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
 
 namespace kvr::ui {
 
@@ -69,12 +70,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override {
         detail::Events::Mouse(this, form, control, e);
     }
+    // A plain widget's own focus handling repaints it, which would count as a repaint of the
+    // window system and take away transient drawing; only the text field needs Qt's.
     void focusInEvent(QFocusEvent* e) override {
-        Base::focusInEvent(e);
+        if constexpr (!std::is_same_v<Base, QWidget>) Base::focusInEvent(e);
         detail::Events::FocusIn(form, control, e);
     }
     void focusOutEvent(QFocusEvent* e) override {
-        Base::focusOutEvent(e);
+        if constexpr (!std::is_same_v<Base, QWidget>) Base::focusOutEvent(e);
         detail::Events::FocusOut(form, control, e);
     }
 };

@@ -1,0 +1,308 @@
+// Controls and the environment: picture strips and stretched images, labels, timers, design
+// values at every load, pictures from files with their point colours, the pointer position
+// and its mouse move, the clock, random numbers and the single-instance endpoint.
+#include "UiTesting.h"
+#include "platform/ui/SingleInstance.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace kvr;
+using namespace kvr::ui;
+using namespace kvr::uitest;
+
+namespace {
+
+constexpr Color kWhite = Rgb(255, 255, 255);
+constexpr Color kRed = Rgb(255, 0, 0);
+constexpr Color kGreen = Rgb(0, 255, 0);
+constexpr Color kBlue = Rgb(0, 0, 255);
+
+// 20 x 60 pixels: red, green and blue bands of 20 rows each.
+QImage Strip() {
+    QImage img(20, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 20; ++x)
+            img.setPixel(x, y, y < 20 ? qRgb(255, 0, 0) : y < 40 ? qRgb(0, 255, 0) : qRgb(0, 0, 255));
+    return img;
+}
+
+class Controls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Host::Get().SetScreenSize(1024, 768);
+        f.Move(0, 0, 6000, 4500);
+        f.SetBackColor(kWhite);
+        f.SetAutoRedraw(true);
+    }
+    QImage Img() {
+        Settle();
+        return f.Grab();
+    }
+    Form f;
+};
+
+TEST_F(Controls, APictureStripShowsTheFrameChosenByItsTop) {
+    PictureBox box(f);
+    box.Move(1500, 1500, 300, 300);  // a 20 x 20 pixel window onto the strip
+    Image strip(box);
+    strip.SetPicture(Strip());
+    EXPECT_EQ(strip.Width(), 300);
+    EXPECT_EQ(strip.Height(), 900);
+    f.Show();
+    EXPECT_EQ(PixelAt(Img(), 1650, 1650), kRed);
+    strip.SetTop(-300);
+    EXPECT_EQ(PixelAt(Img(), 1650, 1650), kGreen);
+    strip.SetTop(-600);
+    QImage img = Img();
+    EXPECT_EQ(PixelAt(img, 1650, 1650), kBlue);
+    EXPECT_EQ(PixelAt(img, 1650, 1800), kWhite);  // below the box: the form
+}
+
+TEST_F(Controls, AStretchedImageFillsItsControl) {
+    Image img(f);
+    img.SetStretch(true);
+    img.Move(0, 0, 1200, 600);  // 80 x 40 pixels
+    img.SetPicture(Strip());    // 20 x 60 stretched: the red band is the top 13 rows
+    f.Show();
+    const QImage shot = Img();
+    EXPECT_EQ(PixelAt(shot, 1185, 0), kRed);
+    EXPECT_EQ(PixelAt(shot, 600, 300), kGreen);
+    EXPECT_EQ(PixelAt(shot, 0, 585), kBlue);
+    EXPECT_EQ(PixelAt(shot, 1200, 300), kWhite);
+    EXPECT_EQ(img.Width(), 1200);
+}
+
+TEST_F(Controls, AnImageWithoutPictureIsTransparentButTakesTheMouse) {
+    f.FilledBox(0, 0, 1500, 1500, kRed);
+    Image hot(f);
+    hot.Move(0, 0, 600, 600);
+    int downs = 0;
+    hot.onMouseDown = [&](int, int, double, double) { ++downs; };
+    f.Show();
+    EXPECT_EQ(PixelAt(Img(), 300, 300), kRed);
+    Click(hot.Widget(), 150, 150);
+    EXPECT_EQ(downs, 1);
+}
+
+TEST_F(Controls, LabelsAlignTheirTextAndSizeToIt) {
+    Label left(f), right(f);
+    for (Label* l : {&left, &right}) {
+        l->SetFont(Font{QStringLiteral("Arial"), 12});
+        l->SetForeColor(kRed);
+        l->SetCaption(QStringLiteral("I"));
+    }
+    left.Move(0, 0, 3000, 450);
+    right.Move(0, 600, 3000, 450);
+    right.SetAlignment(Alignment::Right);
+    Label fit(f);
+    fit.SetFont(Font{QStringLiteral("Arial"), 12});
+    fit.SetAutoSize(true);
+    fit.SetCaption(QStringLiteral("Altitude"));
+    f.Show();
+    const QImage img = Img();
+    auto inkIn = [&](int y0, int x0, int x1) {
+        for (int y = y0; y < y0 + 30; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (FromQRgb(img.pixel(x, y)) == kRed) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(0, 0, 10));
+    EXPECT_FALSE(inkIn(0, 100, 200));
+    EXPECT_TRUE(inkIn(40, 190, 200));
+    EXPECT_FALSE(inkIn(40, 0, 100));
+    EXPECT_EQ(PixelAt(img, 1500, 225), kWhite);  // transparent: the form shows through
+    f.SetFont(Font{QStringLiteral("Arial"), 12});
+    EXPECT_EQ(fit.Width(), f.TextWidth(QStringLiteral("Altitude")));
+    EXPECT_EQ(fit.Height(), f.TextHeight(QStringLiteral("Altitude")));
+}
+
+TEST_F(Controls, TimersRunByIntervalAndStopAtZeroDisabledOrUnloaded) {
+    Timer t(f);
+    int ticks = 0;
+    t.onTimer = [&] { ++ticks; };
+    t.SetInterval(20);
+    f.Show();
+    QTest::qWait(200);
+    EXPECT_GE(ticks, 2);
+    t.SetInterval(0);
+    int at = ticks;
+    QTest::qWait(100);
+    EXPECT_EQ(ticks, at);
+    t.SetInterval(20);
+    t.SetEnabled(false);
+    QTest::qWait(100);
+    EXPECT_EQ(ticks, at);
+    t.SetEnabled(true);
+    f.Unload();
+    QTest::qWait(100);
+    EXPECT_EQ(ticks, at);
+    // A handler that lets events run is not entered again by its own timer.
+    int depth = 0, deepest = 0, runs = 0;
+    t.onTimer = [&] {
+        ++runs;
+        deepest = std::max(deepest, ++depth);
+        QTest::qWait(60);
+        --depth;
+    };
+    f.Show();
+    t.SetInterval(10);
+    t.SetEnabled(true);
+    QTest::qWait(250);
+    EXPECT_GE(runs, 2);
+    EXPECT_EQ(deepest, 1);
+}
+
+TEST_F(Controls, EveryLoadStartsFromTheDesignValues) {
+    struct Counting : Form {
+        int loads = 0;
+        void OnLoad() override { ++loads; }
+    } g;
+    Label cap(g);
+    cap.SetCaption(QStringLiteral("design"));
+    Image strip(g);
+    strip.SetPicture(Strip());
+    Timer t(g);
+    t.SetInterval(100);
+    t.SetEnabled(false);
+    g.SetBackColor(kRed);
+    g.Show();
+    EXPECT_EQ(g.loads, 1);
+    cap.SetCaption(QStringLiteral("changed"));
+    strip.SetTop(-600);
+    t.SetEnabled(true);
+    g.SetBackColor(kBlue);
+    g.PSet(15, 15, kGreen);
+    g.Unload();
+    g.Show();
+    EXPECT_EQ(g.loads, 2);
+    EXPECT_EQ(cap.Caption(), "design");
+    EXPECT_EQ(strip.Top(), 0);
+    EXPECT_FALSE(t.Enabled());
+    EXPECT_EQ(g.BackColor(), kRed);
+    EXPECT_EQ(g.Point(15, 15), kRed);  // a fresh image
+    // A property set on an unloaded form loads it again.
+    g.Unload();
+    cap.SetCaption(QStringLiteral("again"));
+    EXPECT_TRUE(g.IsLoaded());
+    EXPECT_EQ(g.loads, 3);
+    EXPECT_EQ(cap.Caption(), "again");
+}
+
+TEST_F(Controls, PicturesLoadFromBmpFilesAndAnswerThePointColour) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("C6.BMP"));
+    ASSERT_TRUE(Strip().save(path, "BMP"));
+    const QImage pic = LoadPicture(path);
+    ASSERT_FALSE(pic.isNull());
+    EXPECT_TRUE(LoadPicture(dir.filePath(QStringLiteral("missing.bmp"))).isNull());
+    PictureBox scan(f);
+    scan.SetAutoRedraw(true);
+    scan.SetVisible(false);  // a hidden holder answers as well
+    scan.SetAutoSize(true);
+    scan.SetPicture(pic);
+    EXPECT_EQ(scan.Width(), 300);
+    EXPECT_EQ(scan.Height(), 900);
+    f.Show();
+    EXPECT_EQ(scan.Point(150, 150), kRed);
+    EXPECT_EQ(scan.Point(150, 450), kGreen);
+    EXPECT_EQ(scan.Point(285, 885), kBlue);
+    EXPECT_EQ(scan.Point(300, 450), kNoColor);
+    EXPECT_EQ(scan.Point(150, 900), kNoColor);
+    // Cls keeps the picture: it is the background.
+    scan.PSet(0, 0, kWhite);
+    scan.Cls();
+    EXPECT_EQ(scan.Point(0, 0), kRed);
+}
+
+TEST_F(Controls, SettingThePointerSendsAMouseMoveToTheControlUnderIt) {
+    PictureBox target(f);
+    target.Move(1500, 1500, 1500, 1500);
+    std::vector<std::string> moves;
+    target.onMouseMove = [&](int b, int, double x, double y) {
+        moves.push_back(std::to_string(b) + " " + std::to_string(int(x)) + " " +
+                        std::to_string(int(y)));
+    };
+    f.Show();
+    Settle();
+    SetCursorPos(110, 120);  // 1650, 1800 on the form: 150, 300 in the box
+    EXPECT_EQ(GetCursorPos(), QPoint(110, 120));
+    EXPECT_TRUE(moves.empty());  // it arrives when events run
+    Settle();
+    EXPECT_EQ(moves, std::vector<std::string>{"0 150 300"});
+    SetCursorPos(110, 120);  // no second move for the same place
+    Settle();
+    EXPECT_EQ(moves.size(), 1u);
+    // While a button is held the control that has the mouse gets the move.
+    Press(target.Widget(), 150, 150);
+    SetCursorPos(10, 10);
+    Settle();
+    EXPECT_EQ(moves.back(), "1 -1350 -1350");
+    Release(target.Widget(), 150, 150);
+}
+
+TEST_F(Controls, TheClockCanBeReplacedAndRandomNumbersRepeated) {
+    double now = 100;
+    SetClockSource([&] { return now += 0.01; });
+    const double start = Clock();
+    WaitYielding(0.1);
+    EXPECT_GT(Clock() - start, 0.1);
+    EXPECT_LT(Clock() - start, 0.2);
+    ResetClockSource();
+    const double a = Clock();
+    QTest::qWait(20);
+    EXPECT_GT(Clock() - a, 0.015);
+
+    Randomize(7);
+    std::vector<double> first;
+    for (int i = 0; i < 5; ++i) first.push_back(Rnd());
+    Randomize(7);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Rnd(), first[i]);
+        EXPECT_GE(first[i], 0.0);
+        EXPECT_LT(first[i], 1.0);
+    }
+    const int beeps = BeepCount();
+    Beep();
+    EXPECT_EQ(BeepCount(), beeps + 1);
+}
+
+TEST_F(Controls, ScreenSizeInTwips) {
+    EXPECT_EQ(ScreenWidth(), 1024 * 15);
+    EXPECT_EQ(ScreenHeight(), 768 * 15);
+}
+
+TEST(SingleInstance, ALeftoverEndpointIsRemovedAndASilentOneEndsTheStart) {
+    QTemporaryDir dir;
+    // A socket file nobody listens on, as a crashed instance leaves it.
+    const QString stale = dir.filePath(QStringLiteral("stale"));
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", qPrintable(stale));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+    }
+    ASSERT_TRUE(QFileInfo::exists(stale));
+    EXPECT_EQ(ClaimInstance(stale, nullptr), InstanceClaim::First);
+    // A live endpoint that never answers.
+    const QString mute = dir.filePath(QStringLiteral("mute"));
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(mute));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(ClaimInstance(mute, nullptr, 300), InstanceClaim::Silent);
+    EXPECT_LT(t.elapsed(), 5000);
+    // Names differ by user, program and home.
+    EXPECT_NE(InstanceName("kvr_ad", "/a"), InstanceName("kvr_ad", "/b"));
+    EXPECT_EQ(InstanceName("kvr_ad", "/a/"), InstanceName("kvr_ad", "/a"));
+}
+
+}  // namespace
