@@ -8,6 +8,7 @@
 #include "stations/StationArrays.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace kvr {
@@ -145,9 +146,9 @@ double GridAt(double w, long k) {
         } else if (w == 0) {
             exact = 0;
         } else {
-            int e;
-            std::frexp(w, &e);
-            const double top = std::ldexp(1.0, e);
+            // The next power of two above w, from its exponent bits.
+            const uint64_t bits = std::bit_cast<uint64_t>(w);
+            const double top = std::bit_cast<double>(((bits >> 52) + 1) << 52);
             exact = long(std::ceil(2 * (top - w))) - 1;  // results stay below top
         }
         if (exact >= k) return w + 0.5 * double(k);
@@ -209,9 +210,12 @@ PairSearch FlySrcPair(int l, int m) {
         k = long((reach - o) * 2) - 3;
     }
     while (k > 8) {
-        double yk = GridAt(o, k);
-        while (k > 8 && yk > MaxSearchHeight) yk = GridAt(o, --k);
-        const double yp = GridAt(o, k - 1);
+        double yp = GridAt(o, k - 1);
+        double yk = yp + 0.5;
+        while (k > 8 && yk > MaxSearchHeight) {
+            yp = GridAt(o, --k - 1);
+            yk = yp + 0.5;
+        }
         const double dp = pl.At(yp);
         const double dk = pl.At(yk);
         const double bound = ErrorBound(pl, o, yk, d0, dk);
@@ -408,50 +412,101 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
     ObjRst->Close();
     ObjRst.reset();
 
-    // The pair rows: freed, then written into free rows while any are left, else appended.
-    kind = 2;
-    dbs.Execute(QStringLiteral("UPDATE kvr_clc SET cnt_index = 0") + where);
+    // The pair rows. The flight's own rows take its pairs first (a row that already holds its
+    // pair as computed is left alone), rows it no longer needs are freed; further pairs go into
+    // free rows while any are left, the rest is appended. The rows hold what freeing all and
+    // writing them anew would leave, with a write only where something changed.
+    enum { Cnt, Cmp, Fly, St1, St2, Hgh, Hrz, Vtc, Sts, NbrCol };
+    static const char* const names[NbrCol] = {"cnt_index", "cmp_index", "fly_index",
+                                              "st1_index", "st2_index", "hgh",
+                                              "hrz_err",   "vtc_err",   "sts"};
+    int col[NbrCol];
+    auto findColumns = [&] {
+        for (int c = 0; c < NbrCol; ++c) {
+            col[c] = -1;
+            for (int i = 0; i < ObjRst->FieldCount(); ++i)
+                if (ObjRst->FieldName(i).compare(QLatin1String(names[c]), Qt::CaseInsensitive) ==
+                    0)
+                    col[c] = i;
+            if (col[c] < 0)
+                throw db::DbError(QStringLiteral("The column %1 of kvr_clc is missing.")
+                                      .arg(QLatin1String(names[c])));
+        }
+    };
+    enum class Phase { Own, Free, Append } phase = Phase::Own;
     kind = 1;
-    ObjRst = dbs.OpenRecordset(QStringLiteral("SELECT * FROM kvr_clc WHERE cnt_index = 0"),
+    ObjRst = dbs.OpenRecordset(QStringLiteral("SELECT * FROM kvr_clc") + where,
                                db::OpenMode::Updatable);
-    bool reuse = true;
+    findColumns();
+
     const int n = StationCount();
     int p = 0;
+    db::Value v[NbrCol];
     for (int l = 1; l <= n - 1; ++l) {
         for (int m = l + 1; m <= n; ++m) {
             ++p;
-            if (reuse && ObjRst->Eof()) {
-                reuse = false;
+            const size_t pi = size_t(p);
+            v[Cnt] = db::Value(cnt);
+            v[Cmp] = db::Value(cmp);
+            v[Fly] = db::Value(flight);
+            v[St1] = db::Value(l);
+            v[St2] = db::Value(m);
+            if (StsDuo[pi] == kTL) {
+                v[Hgh] = v[Hrz] = v[Vtc] = db::Value::Null();
+            } else {
+                v[Hgh] = IntegerValue(HghDuo[pi], "kvr_clc", "hgh");
+                v[Hrz] = IntegerValue(HrzDuo[pi], "kvr_clc", "hrz_err");
+                v[Vtc] = IntegerValue(VtcDuo[pi], "kvr_clc", "vtc_err");
+            }
+            v[Sts] = db::Value(StsDuo[pi]);
+
+            if (phase == Phase::Own && ObjRst->Eof()) {
+                phase = Phase::Free;
+                ObjRst->Close();
+                kind = 1;
+                ObjRst = dbs.OpenRecordset(QStringLiteral("SELECT * FROM kvr_clc WHERE "
+                                                          "cnt_index = 0"),
+                                           db::OpenMode::Updatable);
+                findColumns();
+            }
+            if (phase == Phase::Free && ObjRst->Eof()) {
+                phase = Phase::Append;
                 ObjRst->Close();
                 kind = 1;
                 ObjRst = dbs.OpenRecordset(QStringLiteral("kvr_clc"), db::OpenMode::AppendOnly);
+                findColumns();
             }
-            if (reuse) {
+            if (phase == Phase::Own) {
+                bool same = true;
+                for (int c = St1; c < NbrCol && same; ++c) same = ObjRst->Field(col[c]) == v[c];
+                if (!same) {
+                    kind = 2;
+                    ObjRst->Edit();
+                    for (int c = St1; c < NbrCol; ++c) ObjRst->SetField(col[c], v[c]);
+                    ObjRst->Update();
+                }
+                ObjRst->MoveNext();
+                continue;
+            }
+            if (phase == Phase::Free) {
                 kind = 2;
                 ObjRst->Edit();
             } else {
                 kind = 3;
                 ObjRst->AddNew();
             }
-            const size_t pi = size_t(p);
-            ObjRst->SetField(QStringLiteral("cnt_index"), db::Value(cnt));
-            ObjRst->SetField(QStringLiteral("cmp_index"), db::Value(cmp));
-            ObjRst->SetField(QStringLiteral("fly_index"), db::Value(flight));
-            ObjRst->SetField(QStringLiteral("st1_index"), db::Value(l));
-            ObjRst->SetField(QStringLiteral("st2_index"), db::Value(m));
-            if (StsDuo[pi] == kTL) {
-                for (const char* c : {"hgh", "hrz_err", "vtc_err"})
-                    ObjRst->SetField(QString::fromLatin1(c), db::Value::Null());
-            } else {
-                ObjRst->SetField(QStringLiteral("hgh"), IntegerValue(HghDuo[pi], "kvr_clc", "hgh"));
-                ObjRst->SetField(QStringLiteral("hrz_err"),
-                                 IntegerValue(HrzDuo[pi], "kvr_clc", "hrz_err"));
-                ObjRst->SetField(QStringLiteral("vtc_err"),
-                                 IntegerValue(VtcDuo[pi], "kvr_clc", "vtc_err"));
-            }
-            ObjRst->SetField(QStringLiteral("sts"), db::Value(StsDuo[pi]));
+            for (int c = 0; c < NbrCol; ++c) ObjRst->SetField(col[c], v[c]);
             ObjRst->Update();
-            if (reuse) ObjRst->MoveNext();
+            if (phase == Phase::Free) ObjRst->MoveNext();
+        }
+    }
+    // Rows of pairs the flight no longer has (fewer stations than before) are freed.
+    if (phase == Phase::Own) {
+        for (; !ObjRst->Eof(); ObjRst->MoveNext()) {
+            kind = 2;
+            ObjRst->Edit();
+            ObjRst->SetField(col[Cnt], db::Value(0));
+            ObjRst->Update();
         }
     }
     ObjRst->Close();

@@ -121,6 +121,25 @@ void RecalcCompetitor(FlightServices& sv, int j) {
     sv.DoEvents();
 }
 
+// After a failure: the run's writes undone, the one report, the list as the tables hold it.
+void Recover(bool own, const DbFailure& fail) {
+    if (own && ObjDbs) {
+        try {
+            ObjDbs->Rollback();
+        } catch (...) {
+        }
+    }
+    ObjRst.reset();
+    DbsErrHandler(fail.kind, fail.text);
+    // When the tables cannot be read now, the one report above has said what is wrong.
+    try {
+        if (ObjDbs) CmpCtrLodList();
+    } catch (...) {
+        ObjRst.reset();
+        ObjRst2.reset();
+    }
+}
+
 }  // namespace
 
 void CntLodReadings(int cmp, int flight) {
@@ -205,21 +224,11 @@ void CntClcFlights() {
         }
         for (int j = 1; j <= n; ++j) CmpCtrSetPlace(j);
     } catch (const Failure& fail) {
-        if (own) {
-            try {
-                ObjDbs->Rollback();
-            } catch (...) {
-            }
-        }
-        DbsErrHandler(fail.f.kind, fail.f.text);
-        // The run left nothing in the tables; the lines and arrays follow them again. When the
-        // tables cannot be read now, the one report above has said what is wrong.
-        try {
-            if (ObjDbs) CmpCtrLodList();
-        } catch (...) {
-            ObjRst.reset();
-            ObjRst2.reset();
-        }
+        Recover(own, fail.f);
+    } catch (const db::DbError& e) {
+        Recover(own, {1, e.text()});
+    } catch (const std::exception& e) {
+        Recover(own, {2, QString::fromLocal8Bit(e.what())});
     }
 
     // 6. The first competitor's first flight; 7. the lock lifted.

@@ -1,5 +1,6 @@
 #include "Results.h"
 
+#include "FlightServices.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
 #include "results/CompetitorArrays.h"
@@ -44,6 +45,16 @@ void CmpClcResult(int row) {
         return;
     }
     CmpCtrSetResult(row);
+}
+
+void CmpUpdResult(int row, int flight) {
+    CmpCtrSetFlight(row, flight);
+    const int old = ResCmp(row);
+    CmpClcResult(row);
+    if (ResCmp(row) == old) return;
+    CmpClcPlaces();
+    for (int k = 1; k <= LstCmpCtr.NbrRec; ++k) CmpCtrSetPlace(k);
+    FlightSrv().CmpCtrDrwFrame(row, 2);
 }
 
 std::vector<int> CmpRankPlaces(const std::vector<int>& results) {

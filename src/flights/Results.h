@@ -25,6 +25,12 @@ void CmpClcResult(int row);
 // every line. A failed UPDATE is reported (kind 2) and ends the ranking.
 void CmpClcPlaces();
 
+// The result update after flight `flight` of line `row` changed in any way (computed, cleared,
+// lost, disqualified, removed): the line shows the flight, the result is recomputed, and when it
+// changed, all places are, each line shows its place and the competitor is framed red. It runs
+// whatever changed, so that a new status at the same altitude moves the result too.
+void CmpUpdResult(int row, int flight);
+
 // The places of the results in the order given (element 0 unused), as CmpClcPlaces ranks.
 std::vector<int> CmpRankPlaces(const std::vector<int>& results);
 

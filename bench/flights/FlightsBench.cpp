@@ -1,0 +1,177 @@
+// A contest of 999 competitors x 3 flights with 20 stations (190 pairs a flight), recalculated
+// by CntClcFlights on real table files, side by side with the same flights computed in memory
+// only. Prints both times per run and their ratio.
+#include "core/DataBase.h"
+#include "core/Globals.h"
+#include "core/Messages.h"
+#include "flights/AltitudeCalc.h"
+#include "flights/FlightReadings.h"
+#include "flights/Recalc.h"
+#include "platform/files/Numbers.h"
+#include "results/CompetitorArrays.h"
+#include "results/CompetitorList.h"
+#include "stations/StationArrays.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+using namespace kvr;
+
+constexpr int kCompetitors = 999;
+constexpr int kStations = 20;
+
+struct Readings {
+    float hrz[kStations + 1], vtc[kStations + 1];
+};
+std::vector<Readings> gReadings;  // (competitor - 1) * 3 + flight - 1
+QTemporaryDir* gDir = nullptr;
+double gDbSeconds = 0, gMemSeconds = 0, gStepSeconds = 0;
+
+void PlaceStations() {
+    ResetStationArrays();
+    LstStcCtr.NbrRec = kStations;
+    NbrDuo = int16_t(kStations * (kStations - 1) / 2);
+    for (int k = 1; k <= kStations; ++k) {
+        HrzRct[k] = VtcRct[k] = int16_t(k % 3 == 0 ? 100 : 90);
+        AzmStc[k] = PiTwo * (k - 1) / kStations;
+        const double d = 120 + 7 * (k % 5);
+        XxxStc[k] = d * std::sin(AzmStc[k]);
+        ZzzStc[k] = d * std::cos(AzmStc[k]);
+        YyyStc[k] = (k % 4) - 1.5;
+    }
+}
+
+// Readings of every station toward an apogee near the launch point, with the scatter of real
+// instruments, two decimals as typed.
+Readings Aim(std::mt19937& rng) {
+    std::uniform_real_distribution<double> pos(-40, 40), high(200, 450), noise(-0.15, 0.15);
+    const double x = pos(rng), z = pos(rng), h = high(rng);
+    Readings r{};
+    for (int k = 1; k <= kStations; ++k) {
+        const double dx = x - XxxStc[k], dz = z - ZzzStc[k], dy = h - YyyStc[k];
+        double hz = std::atan2(dx, dz) - (AzmStc[k] + Pi);
+        while (hz <= -Pi) hz += PiTwo;
+        while (hz > Pi) hz -= PiTwo;
+        const double vt = std::atan2(dy, std::hypot(dx, dz));
+        r.hrz[k] = float(RoundHalfEven((hz / PiHalf * HrzRct[k] + noise(rng)) * 100) / 100);
+        r.vtc[k] = float(RoundHalfEven((vt / PiHalf * VtcRct[k] + noise(rng)) * 100) / 100);
+    }
+    return r;
+}
+
+void Setup() {
+    ResetGlobals();
+    ResetCompetitorArrays();
+    SetMessageHandler([] {
+        std::fprintf(stderr, "message: %s\n", qPrintable(TxtMsg));
+        TxtMsg.clear();
+    });
+    IdxCnt = 1;
+    HrzErr = 3;
+    VtcErr = 3;
+    MinDuo = 5;
+    NbrIgn = 5;
+    HghErr = 5;
+    PlaceStations();
+
+    gDir = new QTemporaryDir;
+    DbsKvr = gDir->path();
+    ObjDbs = db::Database::Open(gDir->path(), ConDbs);
+    for (const SchemaTable& t : KvrSchema()) {
+        ObjDbs->CreateTable(t.def);
+        for (const QString& c : t.indexes) ObjDbs->CreateIndex(t.def.name, c);
+    }
+    std::mt19937 rng(4711);
+    ObjDbs->BeginTrans();
+    for (int c = 1; c <= kCompetitors; ++c) {
+        db::InsertFreeRow(*ObjDbs, "kvr_cmp",
+                          {{"cnt_index", 1}, {"cmp_index", c},
+                           {"name", QStringLiteral("Competitor %1").arg(c)}, {"name_add", "GER"},
+                           {"result", 0}, {"place", 0}});
+        for (int f = 1; f <= 3; ++f) {
+            const Readings r = Aim(rng);
+            gReadings.push_back(r);
+            for (int k = 1; k <= kStations; ++k)
+                db::InsertFreeRow(*ObjDbs, "kvr_msr",
+                                  {{"cnt_index", 1}, {"cmp_index", c}, {"fly_index", f},
+                                   {"stc_index", k}, {"hrz_angle", r.hrz[k]},
+                                   {"vtc_angle", r.vtc[k]}});
+            db::InsertFreeRow(*ObjDbs, "kvr_fly",
+                              {{"cnt_index", 1}, {"cmp_index", c}, {"fly_index", f},
+                               {"sts", "TL"}});
+        }
+    }
+    ObjDbs->CommitTrans();
+    CmpCtrLodList();
+    LstCmpCtr.NrwLst = 20;
+    // The first run writes the pair rows; the measured runs rewrite them, as in a contest.
+    CntClcFlights();
+}
+
+// Each run follows a change of the tolerances, as a recalculation does: pairs change status,
+// flights status and altitude, competitors their results and places.
+void BM_RecalcOnTables(benchmark::State& state) {
+    for (auto _ : state) {
+        HrzErr = HrzErr == 3 ? 2 : 3;
+        VtcErr = HrzErr;
+        const auto t0 = std::chrono::steady_clock::now();
+        CntClcFlights();
+        gDbSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["flights"] = kCompetitors * 3;
+}
+
+void BM_ComputeInMemory(benchmark::State& state) {
+    FlyStepwiseSearch = state.range(0) != 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (const Readings& r : gReadings) {
+            for (int k = 1; k <= kStations; ++k) {
+                HrzAng[k] = r.hrz[k];
+                VtcAng[k] = r.vtc[k];
+            }
+            FlightOutcome out = FlyClcCompute();
+            benchmark::DoNotOptimize(out);
+        }
+        (FlyStepwiseSearch ? gStepSeconds : gMemSeconds) =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    FlyStepwiseSearch = false;
+    state.counters["flights"] = kCompetitors * 3;
+}
+
+BENCHMARK(BM_RecalcOnTables)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Argument 0: the search as the program runs it; 1: the stepwise reference search.
+BENCHMARK(BM_ComputeInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Setup();
+    benchmark::RunSpecifiedBenchmarks();
+    if (gDbSeconds > 0 && gMemSeconds > 0) {
+        std::printf("last runs: on tables %.3f s, in memory %.3f s, ratio %.2f; the tables' "
+                    "share %.3f s\n",
+                    gDbSeconds, gMemSeconds, gDbSeconds / gMemSeconds, gDbSeconds - gMemSeconds);
+        if (gStepSeconds > 0)
+            std::printf("in memory with the stepwise search %.3f s: tables' share / its "
+                        "arithmetic %.2f\n",
+                        gStepSeconds, (gDbSeconds - gMemSeconds) / gStepSeconds);
+    }
+    benchmark::Shutdown();
+    ObjRst.reset();
+    ObjDbs.reset();
+    delete gDir;
+    return 0;
+}

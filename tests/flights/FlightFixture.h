@@ -1,0 +1,88 @@
+#pragma once
+// A contest database in a temporary directory with the tables of the program, stations placed
+// around the launch point, readings aimed at a chosen apogee, and a recorder of the messages
+// and of what the calculation asks of the windows.
+#include "flights/FlightServices.h"
+#include "platform/dbase/Database.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace kvr::test {
+
+// The windows as the recalculation sees them: every request is written down; showing the
+// results window and closing the calculations window change OpnWrk as the windows would.
+class RecordingServices : public FlightServices {
+public:
+    QStringList calls;
+    void DoEvents() override { ++events; }
+    void SetMainBarEnabled(bool e) override { add("MainBar", e); }
+    void ResultsShow() override;
+    void ResultsSetFocus() override { calls << "ResultsFocus"; }
+    void ResultsSetEnabled(bool e) override { add("Results", e); }
+    void ResultsEnableList() override { calls << "ResultsList"; }
+    void ResultsDrwScrBar() override { calls << "ResultsScrBar"; }
+    void ResultsSetScrPointer() override;
+    void CmpCtrShwRecList() override { calls << "ShwRecList"; }
+    void CmpCtrDrwFrame(int row, int mode) override {
+        calls << QStringLiteral("Frame(%1,%2)").arg(row).arg(mode);
+    }
+    void StationsSetEnabled(bool e) override { add("Stations", e); }
+    void FlightsSetEnabled(bool e) override { add("Flights", e); }
+    void MsrCtrShwCompetitor() override;
+    void MsrCtrLodFlight() override;
+    void MsrCtrSetFlyButtons(int f) override { calls << QStringLiteral("FlyButtons(%1)").arg(f); }
+    void MsrCtrSetFlyButton(int f, int top) override {
+        calls << QStringLiteral("FlyButton(%1,%2)").arg(f).arg(top);
+    }
+    void CalculationsClose() override;
+    int events = 0;
+
+private:
+    void add(const char* what, bool e) {
+        calls << QString::fromLatin1(what) + (e ? QStringLiteral("+") : QStringLiteral("-"));
+    }
+};
+
+using Row = std::map<QString, db::Value>;
+
+// Field k of a list line (closed by the character of code k); empty when it has none.
+QString Field(const QString& line, int k);
+
+class FlightDb : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Station k at the azimuth (degrees), horizontal distance and height given; N grows to k.
+    void PlaceStation(int k, double azmDeg, double dist, double height = 0, int hrzRct = 90,
+                      int vtcRct = 90);
+    // The ring of four stations 100 m from the launch point at right angles.
+    void PlaceRing(int hrzRct2 = 90, int hrzRct4 = 90);
+    // HrzAng/VtcAng of station k aimed at the point (x, h, z), in its units with two decimals as
+    // they are typed; the horizontal reading shifted by `turns` full turns.
+    void AimAt(int k, double x, double h, double z, int turns = 0);
+    void AimAll(double x, double h, double z);
+
+    // Competitor lines 1..n with these start numbers (fields 4..14 empty) and empty arrays.
+    void SetCompetitors(const std::vector<int>& numbers);
+    // Table rows.
+    void InsertRow(const QString& table, const std::vector<std::pair<QString, db::Value>>& v);
+    std::vector<Row> Rows(const QString& sql);
+    Row FlyRow(int cmp, int flight);
+    std::vector<Row> ClcRows(int cmp, int flight);  // ordered by st1_index, st2_index
+    int TableRows(const QString& table);            // every row, free ones too
+    // Stores the current HrzAng/VtcAng of stations 1..N as kvr_msr rows of the flight.
+    void StoreReadings(int cmp, int flight);
+
+    QString Path(const QString& file) const { return dir.filePath(file); }
+
+    QTemporaryDir dir;
+    QStringList messages;
+    RecordingServices services;
+};
+
+}  // namespace kvr::test
