@@ -273,6 +273,53 @@ TEST_F(Controls, TheClockCanBeReplacedAndRandomNumbersRepeated) {
     EXPECT_EQ(BeepCount(), beeps + 1);
 }
 
+TEST_F(Controls, ShapesLinesAndFramesDrawThemselves) {
+    Shape round(f);
+    round.SetKind(Shape::Kind::RoundedRectangle);
+    round.SetBorderColor(Rgb(255, 255, 0));
+    round.Move(150, 150, 1500, 600);  // (10,10) 100 x 40 pixels
+    LineShape line(f);
+    line.SetBorderColor(kRed);
+    line.SetPoints(150, 1500, 1650, 1500);  // row 100, pixels 10..109
+    Frame group(f);
+    group.Move(3000, 150, 2400, 1500);
+    group.SetCaption(QStringLiteral(" Station 1 "));
+    group.SetForeColor(kBlue);
+    Label inside(group);
+    inside.Move(150, 450, 600, 300);
+    f.Show();
+    const QImage img = Img();
+    EXPECT_EQ(PixelAt(img, 150 + 750, 150), Rgb(255, 255, 0));  // top edge, middle
+    EXPECT_NE(PixelAt(img, 150, 150), Rgb(255, 255, 0));        // the corner is rounded off
+    EXPECT_EQ(PixelAt(img, 150 + 750, 450), kWhite);            // not filled
+    EXPECT_EQ(PixelAt(img, 150, 1500), kRed);
+    EXPECT_EQ(PixelAt(img, 1635, 1500), kRed);
+    EXPECT_EQ(PixelAt(img, 1650, 1500), kWhite);  // the end point is not drawn
+    int ink = 0;
+    for (int x = 200; x < 300; ++x)
+        for (int y = 10; y < 25; ++y) ink += FromQRgb(img.pixel(x, y)) == kBlue;
+    EXPECT_GT(ink, 10);  // the frame's caption
+    EXPECT_EQ(inside.Widget()->mapTo(f.Widget(), QPoint(0, 0)), QPoint(210, 40));
+}
+
+TEST_F(Controls, MousePointerShapesAndACustomPictureWithItsHotSpot) {
+    PictureBox box(f);
+    box.Move(0, 0, 1500, 1500);
+    f.Show();
+    box.SetMousePointer(MousePointer::Hourglass);
+    EXPECT_EQ(box.Widget()->cursor().shape(), Qt::WaitCursor);
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    box.SetMouseIcon(icon, 5, 7);
+    box.SetMousePointer(MousePointer::Custom);
+    EXPECT_EQ(box.Widget()->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_EQ(box.Widget()->cursor().hotSpot(), QPoint(5, 7));
+    f.SetMousePointer(MousePointer::SizeAll);
+    EXPECT_EQ(f.Widget()->cursor().shape(), Qt::SizeAllCursor);
+    box.SetMousePointer(MousePointer::Default);  // the form's pointer shows over the box
+    EXPECT_FALSE(box.Widget()->testAttribute(Qt::WA_SetCursor));
+}
+
 TEST_F(Controls, ScreenSizeInTwips) {
     EXPECT_EQ(ScreenWidth(), 1024 * 15);
     EXPECT_EQ(ScreenHeight(), 768 * 15);

@@ -82,7 +82,11 @@ void PictureBox::ApplyGeometry() {
     Control::ApplyGeometry();
     // The controls inside keep their places relative to the drawing area.
     for (Control* c : controls_) c->ApplyGeometry();
-    if (onResize) onResize();
+    const QSize now = ClientPixels();
+    if (now != lastSize_) {
+        lastSize_ = now;
+        if (onResize) onResize();
+    }
 }
 
 void PictureBox::SetAutoSize(bool on) {

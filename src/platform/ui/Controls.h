@@ -54,6 +54,7 @@ private:
     BorderStyle border_ = BorderStyle::None;
     bool autoSize_ = false;
     bool tabStop_ = true;
+    QSize lastSize_;
     std::unique_ptr<Design> design_;
 };
 

@@ -17,6 +17,7 @@
 namespace kvr::ui {
 
 namespace detail {
+void SetCursorFromGlobal(const QPoint& global);
 void SetRendering(bool on);
 void InstallInputFilter();
 void FocusForm(Form* f);
@@ -46,6 +47,7 @@ class HostWidget : public QWidget {
 public:
     explicit HostWidget(Host* h) : host(h) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setWindowTitle(QStringLiteral("KVR"));
         setMouseTracking(true);
         setFocusPolicy(Qt::NoFocus);
     }
@@ -59,6 +61,9 @@ protected:
     void closeEvent(QCloseEvent* e) override {
         e->ignore();
         host->CloseRequested(nullptr);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        detail::SetCursorFromGlobal(e->globalPosition().toPoint());
     }
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);

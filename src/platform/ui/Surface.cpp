@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kvr::ui {
 
@@ -25,6 +26,23 @@ QRgb ToQRgb(Color c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 // Set while tests render a surface: a render must not count as a repaint.
 bool g_rendering = false;
+
+// Lists print many rows in few fonts: the Qt font and metrics are made once per font.
+struct CachedFont {
+    Font key;
+    QFont font;
+    QFontMetrics metrics;
+};
+
+const CachedFont& Cached(const Font& f) {
+    static std::vector<CachedFont> cache;
+    for (const CachedFont& c : cache)
+        if (c.key == f) return c;
+    if (cache.size() >= 16) cache.erase(cache.begin());
+    const QFont q = ScreenFont(f);
+    cache.push_back(CachedFont{f, q, QFontMetrics(q)});
+    return cache.back();
+}
 
 }  // namespace
 
@@ -268,7 +286,7 @@ void Canvas::DoCircle(double x, double y, double r, Color outline, Color fill) {
 }
 
 void Canvas::DoText(double x, double y, const QString& line, Color c) {
-    Drawn(raster::Text(Target(), Px(x, y), ScreenFont(font_), line, ToQRgb(c), !fontTransparent_,
+    Drawn(raster::Text(Target(), Px(x, y), Cached(font_).font, line, ToQRgb(c), !fontTransparent_,
                        ToQRgb(backColor_)));
 }
 
@@ -278,11 +296,11 @@ void Canvas::DoPicture(const QImage& pic, double x, double y, double w, double h
 }
 
 double Canvas::MeasureWidth(const QString& line) const {
-    return PixelsToTwips(QFontMetrics(ScreenFont(font_)).horizontalAdvance(line));
+    return PixelsToTwips(Cached(font_).metrics.horizontalAdvance(line));
 }
 
 double Canvas::LineHeight() const {
-    return PixelsToTwips(QFontMetrics(ScreenFont(font_)).height());
+    return PixelsToTwips(Cached(font_).metrics.height());
 }
 
 Color ColorAt(const QImage& image, double x, double y) {
