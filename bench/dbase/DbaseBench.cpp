@@ -24,10 +24,14 @@ constexpr int kRows = kContests * kCompetitors * kFlights * kPairs;  // 150,000
 
 TableDef ClcTable(const QString& name) {
     return {name,
-            {{"cnt_index", ColType::Integer}, {"cmp_index", ColType::Integer},
-             {"fly_index", ColType::Integer}, {"st1_index", ColType::Integer},
-             {"st2_index", ColType::Integer}, {"hgh", ColType::Integer},
-             {"hrz_err", ColType::Integer}, {"vtc_err", ColType::Integer},
+            {{"cnt_index", ColType::Integer},
+             {"cmp_index", ColType::Integer},
+             {"fly_index", ColType::Integer},
+             {"st1_index", ColType::Integer},
+             {"st2_index", ColType::Integer},
+             {"hgh", ColType::Integer},
+             {"hrz_err", ColType::Integer},
+             {"vtc_err", ColType::Integer},
              {"sts", ColType::Text, 2}}};
 }
 
@@ -122,7 +126,8 @@ void BM_Append150000Rows_Shapelib(benchmark::State& state) {
         DBFAddField(h, "STS", FTString, 2, 0);
         for (int i = 0; i < kRows; ++i) {
             const Params p = RowParams(i);
-            for (int f = 0; f < 8; ++f) DBFWriteIntegerAttribute(h, i, f, int(p[size_t(f)].toInt()));
+            for (int f = 0; f < 8; ++f)
+                DBFWriteIntegerAttribute(h, i, f, int(p[size_t(f)].toInt()));
             DBFWriteStringAttribute(h, i, 8, "OK");
         }
         DBFClose(h);
@@ -158,8 +163,9 @@ BENCHMARK(BM_FreeingUpdate)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 void KeySelect(benchmark::State& state, const char* table) {
     Copy copy;
     auto db = Database::Open(copy.dir.path());
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE cnt_index = ? AND cmp_index = ? AND "
-                                       "fly_index = ?")
+    const QString sql = QStringLiteral(
+                            "SELECT * FROM %1 WHERE cnt_index = ? AND cmp_index = ? AND "
+                            "fly_index = ?")
                             .arg(QString::fromLatin1(table));
     db->OpenRecordset(sql, OpenMode::ReadOnly, {1, 1, 1});  // loads the table and its indexes
     int k = 0;

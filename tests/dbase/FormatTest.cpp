@@ -46,7 +46,8 @@ std::vector<Row> EdgeRows() {
         {0, 0, -0.0f, QDate(9999, 12, 31), true, QStringLiteral("  lead")},
         {-1, -1, 1e-30f, Value(), Value(), QStringLiteral("x")},
         {Value(), Value(), std::numeric_limits<float>::max(), QDate(1999, 2, 28), false, Value()},
-        {5, 123456789, std::numeric_limits<float>::denorm_min(), Value(), true, QStringLiteral("trail")},
+        {5, 123456789, std::numeric_limits<float>::denorm_min(), Value(), true,
+         QStringLiteral("trail")},
         {7, 8, 16777217.0f, QDate(2000, 2, 29), false, QStringLiteral("12 chars....")},
         {Value(), Value(), Value(), Value(), Value(), Value()},
     };
@@ -120,7 +121,8 @@ TEST(DbaseFormat, EveryTypeRoundTripsExactlyThroughAStandardFile) {
     // 0.29 is stored as its shortest digits, a blank field is Null, texts are 1252.
     const char* rec = f.constData() + hl;
     EXPECT_EQ(QByteArray(rec + 1 + 6 + 11, 20).trimmed(), QByteArray("0.29"));
-    EXPECT_EQ(QByteArray(rec + 1 + 6 + 11 + 20 + 8 + 1, 12), QByteArray("Gro\xDF" "britann "));
+    EXPECT_EQ(QByteArray(rec + 1 + 6 + 11 + 20 + 8 + 1, 12), QByteArray("Gro\xDF"
+                                                                        "britann "));
     const char* blank = f.constData() + hl + rl * 7;
     EXPECT_EQ(QByteArray(blank, rl), QByteArray(rl, ' '));
 }
@@ -158,12 +160,14 @@ TEST(DbaseFormat, ValuesThatDoNotFitAreRefusedAndStoreNothing) {
     // A text that fits once its trailing blanks go, and a number given as text, are stored.
     db->Execute(QStringLiteral("INSERT INTO types (i, t) VALUES ('12', ?)"),
                 {QStringLiteral("twelve chars   ")});
-    EXPECT_EQ(Query(*db, QStringLiteral("SELECT i, t FROM types")), QStringLiteral("12,twelve chars"));
+    EXPECT_EQ(Query(*db, QStringLiteral("SELECT i, t FROM types")),
+              QStringLiteral("12,twelve chars"));
 
     // One row of an UPDATE that overflows leaves every row as it was.
     db->Execute(QStringLiteral("INSERT INTO types (i) VALUES (32767)"));
-    EXPECT_TRUE(ErrorOf([&] { db->Execute(QStringLiteral("UPDATE types SET i = i + 1")); })
-                    .contains(QLatin1String("32768")));
+    EXPECT_TRUE(ErrorOf([&] {
+                    db->Execute(QStringLiteral("UPDATE types SET i = i + 1"));
+                }).contains(QLatin1String("32768")));
     EXPECT_EQ(Query(*db, QStringLiteral("SELECT i FROM types")), QStringLiteral("12|32767"));
 
     // SetField refuses at once; Update then stores the values that were accepted.
@@ -172,7 +176,8 @@ TEST(DbaseFormat, ValuesThatDoNotFitAreRefusedAndStoreNothing) {
     EXPECT_FALSE(ErrorOf([&] { rs->SetField("i", 99999); }).isEmpty());
     rs->SetField("l", 5);
     rs->Update();
-    EXPECT_EQ(Query(*db, QStringLiteral("SELECT i, l FROM types WHERE l = 5")), QStringLiteral("~,5"));
+    EXPECT_EQ(Query(*db, QStringLiteral("SELECT i, l FROM types WHERE l = 5")),
+              QStringLiteral("~,5"));
 }
 
 TEST(DbaseInterop, PythonDbfreadReadsOurValues) {
@@ -182,12 +187,13 @@ TEST(DbaseInterop, PythonDbfreadReadsOurValues) {
         db->CreateTable(AllTypes());
         for (const Row& r : EdgeRows()) Insert(*db, r);
     }
-    const QByteArray out = Python(QStringLiteral(
-        "import dbfread, json, sys\n"
-        "t = dbfread.DBF(sys.argv[1])\n"
-        "print(json.dumps([[None if v is None else (v.isoformat() if hasattr(v, 'isoformat') "
-        "else (repr(v) if isinstance(v, float) else v)) for v in r.values()] for r in t]))\n"),
-                                  {FilePath(dir, "TYPES.DBF")});
+    const QByteArray out = Python(
+        QStringLiteral(
+            "import dbfread, json, sys\n"
+            "t = dbfread.DBF(sys.argv[1])\n"
+            "print(json.dumps([[None if v is None else (v.isoformat() if hasattr(v, 'isoformat') "
+            "else (repr(v) if isinstance(v, float) else v)) for v in r.values()] for r in t]))\n"),
+        {FilePath(dir, "TYPES.DBF")});
     const QJsonArray rows = QJsonDocument::fromJson(out).array();
     const auto expect = EdgeRows();
     ASSERT_EQ(rows.size(), qsizetype(expect.size())) << out.constData();
@@ -205,8 +211,8 @@ TEST(DbaseInterop, PythonDbfreadReadsOurValues) {
             EXPECT_TRUE(r[2].isNull());
         } else {
             // dbfread reads a double; as a float it is the value written.
-            const std::string txt = r[2].isString() ? r[2].toString().toStdString()
-                                                    : std::to_string(r[2].toInteger());
+            const std::string txt =
+                r[2].isString() ? r[2].toString().toStdString() : std::to_string(r[2].toInteger());
             double d = 0;
             std::from_chars(txt.data(), txt.data() + txt.size(), d);
             EXPECT_EQ(float(d), e.s.toFloat()) << txt;  // dbfread reads "-0" as the integer 0
@@ -248,7 +254,8 @@ TEST(DbaseInterop, ShapelibReadsOurFileAndWeReadShapelibs) {
         }
         // shapelib gives a blank date and a blank logical as empty values.
         const QString date = QString::fromLatin1(DBFReadStringAttribute(h, k, 3)).trimmed();
-        EXPECT_EQ(date, e.d.isNull() ? QString() : e.d.toDate().toString(QStringLiteral("yyyyMMdd")));
+        EXPECT_EQ(date,
+                  e.d.isNull() ? QString() : e.d.toDate().toString(QStringLiteral("yyyyMMdd")));
         const QString logical = QString::fromLatin1(DBFReadLogicalAttribute(h, k, 4)).trimmed();
         EXPECT_EQ(logical, e.b.isNull() ? QString() : QString(e.b.toBool() ? 'T' : 'F'));
         EXPECT_EQ(bool(DBFIsAttributeNULL(h, k, 5)), e.t.isNull());
@@ -321,10 +328,11 @@ QByteArray ValidTable(const QTemporaryDir& dir) {
         db->CreateIndex(QStringLiteral("kvr_clc"), QStringLiteral("cnt_index"));
         db->BeginTrans();
         for (int i = 0; i < 40; ++i)
-            db->Execute(QStringLiteral("INSERT INTO kvr_clc (cnt_index, cmp_index, hgh, wdt, date, ok, "
-                                       "sts) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                        {i % 4, i, 100 + i, float(i) / 7, QDate(2020, 1, 1).addDays(i), i % 2 == 0,
-                         QStringLiteral("OK")});
+            db->Execute(
+                QStringLiteral("INSERT INTO kvr_clc (cnt_index, cmp_index, hgh, wdt, date, ok, "
+                               "sts) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {i % 4, i, 100 + i, float(i) / 7, QDate(2020, 1, 1).addDays(i), i % 2 == 0,
+                 QStringLiteral("OK")});
         db->CommitTrans();
     }
     return readBytes(dir.filePath(QStringLiteral("KVR_CLC.DBF")));
@@ -335,19 +343,26 @@ void Exercise(Database& db) {
     auto tryIt = [](auto&& f) {
         try {
             f();
-        } catch (const DbError&) {
-        }
+        } catch (const DbError&) {}
     };
     tryIt([&] {
         auto rs = db.OpenRecordset(QStringLiteral("SELECT * FROM kvr_clc"));
         for (; !rs->Eof(); rs->MoveNext())
             for (int i = 0; i < rs->FieldCount(); ++i) rs->Field(i);
     });
-    tryIt([&] { Query(db, QStringLiteral("SELECT hgh, sts FROM kvr_clc WHERE cnt_index = 2 ORDER BY date")); });
+    tryIt([&] {
+        Query(db, QStringLiteral("SELECT hgh, sts FROM kvr_clc WHERE cnt_index = 2 ORDER BY date"));
+    });
     tryIt([&] { Query(db, QStringLiteral("SELECT MAX(hgh) FROM kvr_clc")); });
-    tryIt([&] { db.Execute(QStringLiteral("UPDATE kvr_clc SET cnt_index = 0 WHERE cnt_index = 3")); });
-    tryIt([&] { db.Execute(QStringLiteral("INSERT INTO kvr_clc (cnt_index, sts) VALUES (9, 'NC')")); });
-    tryIt([&] { InsertFreeRow(db, QStringLiteral("kvr_clc"), {{QStringLiteral("cnt_index"), 5}}); });
+    tryIt([&] {
+        db.Execute(QStringLiteral("UPDATE kvr_clc SET cnt_index = 0 WHERE cnt_index = 3"));
+    });
+    tryIt([&] {
+        db.Execute(QStringLiteral("INSERT INTO kvr_clc (cnt_index, sts) VALUES (9, 'NC')"));
+    });
+    tryIt([&] {
+        InsertFreeRow(db, QStringLiteral("kvr_clc"), {{QStringLiteral("cnt_index"), 5}});
+    });
 }
 
 }  // namespace
@@ -379,7 +394,8 @@ TEST(DbaseDamaged, EachDamageGivesAClearErrorNamingTheFile) {
          "damaged"},
         {"no descriptor end", with([&](QByteArray& b) { b[hl - 1] = 'X'; }), "no end mark"},
         {"unknown field type", with([](QByteArray& b) { b[32 + 11] = 'M'; }), "type \"M\""},
-        {"bad number", with([&](QByteArray& b) { std::memcpy(b.data() + hl + rl * 3 + 1, "  x1zz", 6); }),
+        {"bad number",
+         with([&](QByteArray& b) { std::memcpy(b.data() + hl + rl * 3 + 1, "  x1zz", 6); }),
          "not a whole number"},
         {"bad date", with([&](QByteArray& b) {
              std::memcpy(b.data() + hl + rl * 5 + 1 + 18 + 20, "20231340", 8);
@@ -413,12 +429,8 @@ TEST(DbaseDamaged, RandomMutationsOfAValidFileNeverCrash) {
     for (int round = 0; round < 600; ++round) {
         QByteArray b = good;
         switch (rng() % 4) {
-        case 0:
-            b.truncate(qsizetype(rng() % uint32_t(b.size())));
-            break;
-        case 1:
-            b.append(QByteArray(int(rng() % 300), char(rng())));
-            [[fallthrough]];
+        case 0: b.truncate(qsizetype(rng() % uint32_t(b.size()))); break;
+        case 1: b.append(QByteArray(int(rng() % 300), char(rng()))); [[fallthrough]];
         default: {
             const int n = 1 + int(rng() % 8);
             for (int k = 0; k < n; ++k) {

@@ -38,9 +38,10 @@ std::pair<QByteArray, QByteArray> NewLedger(const QTemporaryDir& dir) {
 }
 
 QString DbfreadCount(const QString& file) {
-    return QString::fromUtf8(Python(QStringLiteral("import dbfread, sys\n"
-                                                   "print(sum(1 for r in dbfread.DBF(sys.argv[1])))\n"),
-                                    {file}))
+    return QString::fromUtf8(
+               Python(QStringLiteral("import dbfread, sys\n"
+                                     "print(sum(1 for r in dbfread.DBF(sys.argv[1])))\n"),
+                      {file}))
         .trimmed();
 }
 
@@ -152,6 +153,26 @@ TEST(DbaseCrash, AWriterKilledAtRandomMomentsNeverLeavesAHalfTransaction) {
     EXPECT_EQ(DbfreadCount(dir.filePath("LOG.DBF")), QString::number(lastRows));
 }
 
+TEST(DbaseCrash, AFullDiskRefusesTheChangeAndKeepsTheTablesWhole) {
+    QTemporaryDir dir;
+    NewLedger(dir);
+    QByteArray out;
+    EXPECT_EQ(Helper({"full", dir.path()}, &out), 0);
+    // The transaction failed in its commit and was undone; the appends stopped at the limit.
+    EXPECT_TRUE(out.contains("refused 0: The changes could not be written")) << out.constData();
+    int logged = 0;
+    const int at = out.indexOf("log ");
+    ASSERT_GE(at, 0) << out.constData();
+    ASSERT_EQ(std::sscanf(out.constData() + at, "log %d", &logged), 1);
+    EXPECT_GT(logged, 100);
+    EXPECT_TRUE(out.mid(at).contains("nothing was changed")) << out.constData();
+    auto db = Database::Open(dir.path());
+    int rows = 0;
+    EXPECT_EQ(CheckLedger(*db, &rows, true), QString());
+    EXPECT_EQ(rows, logged);
+    EXPECT_EQ(DbfreadCount(dir.filePath("LOG.DBF")), QString::number(logged));
+}
+
 TEST(DbaseConcurrency, AReaderBesideAWriterNeverSeesATornRowOrAHalfChange) {
     QTemporaryDir dir;
     NewLedger(dir);
@@ -178,7 +199,9 @@ TEST(DbaseConcurrency, AReaderBesideAWriterNeverSeesATornRowOrAHalfChange) {
     int rloops = 0, first = 0, last = 0, ops = 0, written = 0;
     ASSERT_EQ(std::sscanf(readerOut.constData(), "loops %d log %d %d", &rloops, &first, &last), 3)
         << readerOut.constData();
-    ASSERT_EQ(std::sscanf(writerOut.constData() + writerOut.indexOf("ops"), "ops %d log %d", &ops, &written), 2)
+    ASSERT_EQ(std::sscanf(writerOut.constData() + writerOut.indexOf("ops"), "ops %d log %d", &ops,
+                          &written),
+              2)
         << writerOut.constData();
     EXPECT_GT(rloops, 20);
     EXPECT_GT(loops, 20);
@@ -199,8 +222,9 @@ TEST(DbaseConnection, LostDirectoryAndLockTimeoutCarryOdbc) {
     // Another program holds the data lock: readers and writers give up after the timeout.
     const int old = LockTimeout();
     SetLockTimeout(300);
-    const int fd = ::open(QFile::encodeName(QDir(dir).filePath(QString::fromLatin1(kJournalName))).constData(),
-                          O_RDWR);
+    const int fd =
+        ::open(QFile::encodeName(QDir(dir).filePath(QString::fromLatin1(kJournalName))).constData(),
+               O_RDWR);
     ASSERT_GE(fd, 0);
     struct flock fl;
     std::memset(&fl, 0, sizeof fl);
@@ -213,8 +237,9 @@ TEST(DbaseConnection, LostDirectoryAndLockTimeoutCarryOdbc) {
     EXPECT_TRUE(ErrorOf([&] { Query(*db, QStringLiteral("SELECT * FROM acct")); }, &lost)
                     .contains(QLatin1String("ODBC")));
     EXPECT_TRUE(lost);
-    EXPECT_TRUE(ErrorOf([&] { db->Execute(QStringLiteral("UPDATE acct SET bal = 1, neg = -1 WHERE id = 1")); })
-                    .contains(QLatin1String("ODBC")));
+    EXPECT_TRUE(ErrorOf([&] {
+                    db->Execute(QStringLiteral("UPDATE acct SET bal = 1, neg = -1 WHERE id = 1"));
+                }).contains(QLatin1String("ODBC")));
     ::close(fd);  // the lock goes with the descriptor
     SetLockTimeout(old);
     EXPECT_EQ(CheckLedger(*db), QString());
@@ -225,10 +250,14 @@ TEST(DbaseConnection, LostDirectoryAndLockTimeoutCarryOdbc) {
     EXPECT_TRUE(ErrorOf([&] { Query(*db, QStringLiteral("SELECT * FROM acct")); }, &lost)
                     .contains(QLatin1String("ODBC")));
     EXPECT_TRUE(lost);
-    EXPECT_TRUE(ErrorOf([&] { db->Execute(QStringLiteral("UPDATE acct SET bal = 0")); }).contains(QLatin1String("ODBC")));
+    EXPECT_TRUE(ErrorOf([&] {
+                    db->Execute(QStringLiteral("UPDATE acct SET bal = 0"));
+                }).contains(QLatin1String("ODBC")));
     EXPECT_TRUE(ErrorOf([&] { Database::Open(dir); }).contains(QLatin1String("ODBC")));
     // A missing table in a present directory is an ordinary error.
     QDir().mkpath(dir);
     auto fresh = Database::Open(dir);
-    EXPECT_FALSE(ErrorOf([&] { Query(*fresh, QStringLiteral("SELECT * FROM acct")); }).contains(QLatin1String("ODBC")));
+    EXPECT_FALSE(ErrorOf([&] {
+                     Query(*fresh, QStringLiteral("SELECT * FROM acct"));
+                 }).contains(QLatin1String("ODBC")));
 }

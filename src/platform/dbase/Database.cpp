@@ -335,8 +335,7 @@ Database::~Database() {
     if (!d || !d->core) return;
     try {
         if (d->core->inTransaction()) d->core->rollback();
-    } catch (...) {
-    }
+    } catch (...) {}
     d->core->closed = true;
 }
 
@@ -362,8 +361,8 @@ RecordsetPtr Database::OpenRecordset(const QString& sqlOrTable, OpenMode mode,
     impl->mode = mode;
     if (mode == OpenMode::AppendOnly) {
         if (d->core->readOnly)
-            throw DbError(QStringLiteral("The database %1 is open for reading only.")
-                              .arg(d->core->dir));
+            throw DbError(
+                QStringLiteral("The database %1 is open for reading only.").arg(d->core->dir));
         impl->rs = d->core->appendOnly(sqlOrTable.trimmed());
     } else {
         impl->rs = d->core->select(sqlOrTable, params, mode == OpenMode::Updatable);

@@ -12,9 +12,7 @@ namespace kvr::db {
 
 namespace {
 
-uint16_t le16(const char* p) {
-    return uint16_t(uint8_t(p[0]) | (uint8_t(p[1]) << 8));
-}
+uint16_t le16(const char* p) { return uint16_t(uint8_t(p[0]) | (uint8_t(p[1]) << 8)); }
 uint32_t le32(const char* p) {
     return uint32_t(uint8_t(p[0])) | (uint32_t(uint8_t(p[1])) << 8) |
            (uint32_t(uint8_t(p[2])) << 16) | (uint32_t(uint8_t(p[3])) << 24);
@@ -63,12 +61,10 @@ QString kindName(const Value& v) {
     return {};
 }
 
-QString bytesText(const char* p, int n) {
-    return FromCp1252(QByteArray(p, n));
-}
+QString bytesText(const char* p, int n) { return FromCp1252(QByteArray(p, n)); }
 
-[[noreturn]] void throwBadField(const DbfSchema& s, const DbfField& f, int64_t recno,
-                                const char* p, int n, const char* what) {
+[[noreturn]] void throwBadField(const DbfSchema& s, const DbfField& f, int64_t recno, const char* p,
+                                int n, const char* what) {
     ThrowDamaged(s.path, QStringLiteral("record %1, column %2 holds \"%3\", which is not %4")
                              .arg(recno + 1)
                              .arg(f.name, bytesText(p, n), QString::fromLatin1(what)));
@@ -137,8 +133,7 @@ std::string numberDigits(const DbfSchema& s, const DbfField& f, const Value& v) 
         // A narrow column of another program: its own number of decimals.
         r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, f.decimals);
         if (r.ec == std::errc() && r.ptr - buf <= f.length) return std::string(buf, r.ptr);
-        throwOverflow(s, f, SngText(x),
-                      QStringLiteral("at most %1 characters").arg(f.length));
+        throwOverflow(s, f, SngText(x), QStringLiteral("at most %1 characters").arg(f.length));
     }
     int64_t n = 0;
     if (v.kind() == Value::Kind::Int) {
@@ -156,8 +151,7 @@ std::string numberDigits(const DbfSchema& s, const DbfField& f, const Value& v) 
         throwOverflow(s, f, QString::number(n), QStringLiteral("%1 to %2").arg(lo).arg(hi));
     auto r = std::to_chars(buf, buf + sizeof buf, n);
     if (r.ptr - buf > f.length)
-        throwOverflow(s, f, QString::number(n),
-                      QStringLiteral("at most %1 digits").arg(f.length));
+        throwOverflow(s, f, QString::number(n), QStringLiteral("at most %1 digits").arg(f.length));
     return std::string(buf, r.ptr);
 }
 
@@ -302,8 +296,9 @@ SchemaPtr ParseSchema(const QByteArray& image, const QString& path, const QStrin
                 ThrowDamaged(path, QStringLiteral("field descriptor %1 has no valid column name")
                                        .arg(s->fields.size() + 1));
         if (nameLen == 0)
-            ThrowDamaged(path, QStringLiteral("field descriptor %1 has no column name")
-                                   .arg(s->fields.size() + 1));
+            ThrowDamaged(
+                path,
+                QStringLiteral("field descriptor %1 has no column name").arg(s->fields.size() + 1));
         f.name = QString::fromLatin1(d, nameLen);
         f.type = char(std::toupper(uint8_t(d[11])));
         f.length = uint8_t(d[16]);
@@ -325,21 +320,24 @@ SchemaPtr ParseSchema(const QByteArray& image, const QString& path, const QStrin
                                        .arg(f.name)
                                        .arg(f.length)
                                        .arg(f.decimals));
-            if (f.type == 'F' || f.decimals > 0) f.col = ColType::Single;
-            else if (f.length <= kIntegerWidth) f.col = ColType::Integer;
-            else f.col = ColType::Long;
+            if (f.type == 'F' || f.decimals > 0)
+                f.col = ColType::Single;
+            else if (f.length <= kIntegerWidth)
+                f.col = ColType::Integer;
+            else
+                f.col = ColType::Long;
             break;
         case 'D':
             f.col = ColType::Date;
             if (f.length != 8)
-                ThrowDamaged(path, QStringLiteral("the date column %1 is not 8 bytes long")
-                                       .arg(f.name));
+                ThrowDamaged(path,
+                             QStringLiteral("the date column %1 is not 8 bytes long").arg(f.name));
             break;
         case 'L':
             f.col = ColType::Boolean;
             if (f.length != 1)
-                ThrowDamaged(path, QStringLiteral("the logical column %1 is not 1 byte long")
-                                       .arg(f.name));
+                ThrowDamaged(
+                    path, QStringLiteral("the logical column %1 is not 1 byte long").arg(f.name));
             break;
         default:
             ThrowDamaged(path, QStringLiteral("the column %1 has the type \"%2\", which this "
@@ -352,8 +350,7 @@ SchemaPtr ParseSchema(const QByteArray& image, const QString& path, const QStrin
         s->fields.push_back(f);
         off += kDbfDescriptor;
     }
-    if (!terminated)
-        ThrowDamaged(path, QStringLiteral("the field descriptors have no end mark"));
+    if (!terminated) ThrowDamaged(path, QStringLiteral("the field descriptors have no end mark"));
     if (s->fields.empty()) ThrowDamaged(path, QStringLiteral("the table has no columns"));
     if (recOffset != h.recordLen)
         ThrowDamaged(path, QStringLiteral("the record length %1 does not match the columns (%2)")
@@ -395,8 +392,8 @@ QByteArray BuildTableFile(const TableDef& def) {
                               .arg(c.name, def.name));
         for (const QString& s : seen)
             if (s == name)
-                throw DbError(QStringLiteral("The table %1 has two columns named %2.")
-                                  .arg(def.name, c.name));
+                throw DbError(
+                    QStringLiteral("The table %1 has two columns named %2.").arg(def.name, c.name));
         seen.push_back(name);
         char* d = p + kDbfHeaderFixed + kDbfDescriptor * i;
         const QByteArray nb = name.toLatin1();

@@ -15,8 +15,8 @@
 
 namespace kvr::db {
 
-inline constexpr int kDbfHeaderFixed = 32;   // bytes before the field descriptors
-inline constexpr int kDbfDescriptor = 32;    // bytes per field descriptor
+inline constexpr int kDbfHeaderFixed = 32;  // bytes before the field descriptors
+inline constexpr int kDbfDescriptor = 32;   // bytes per field descriptor
 inline constexpr char kDbfEof = 0x1A;
 // Windows ANSI (code page 1252) in the header's language-driver byte.
 inline constexpr uint8_t kDbfLanguage1252 = 0x03;
@@ -32,23 +32,23 @@ inline constexpr int kSingleWidth = 20;
 inline constexpr int kSingleDecimals = 9;
 
 struct DbfField {
-    QString name;        // as stored in the file
-    char type = 'C';     // C, N, F, D, L
+    QString name;     // as stored in the file
+    char type = 'C';  // C, N, F, D, L
     int length = 0;
     int decimals = 0;
-    int offset = 0;      // within the record; the deletion flag is byte 0
+    int offset = 0;  // within the record; the deletion flag is byte 0
     ColType col = ColType::Text;
     bool indexed = false;
 };
 
 struct DbfSchema {
-    QString path;                 // the file, for error texts
-    QString table;                // table name for error texts (the file's base name)
+    QString path;   // the file, for error texts
+    QString table;  // table name for error texts (the file's base name)
     uint8_t version = 0x03;
     int headerLen = 0;
     int recordLen = 0;
     std::vector<DbfField> fields;
-    QByteArray descriptors;       // header bytes [32, headerLen): a schema's identity
+    QByteArray descriptors;  // header bytes [32, headerLen): a schema's identity
 
     int find(const QString& name) const;  // without regard to case, -1 when missing
 };
@@ -103,8 +103,7 @@ inline size_t qHash(const IndexKey& k, size_t seed = 0) {
 }
 
 // Key of the field of a record; false when the field is Null.
-bool FieldKey(const DbfSchema& s, const DbfField& f, const char* rec, int64_t recno,
-              IndexKey* key);
+bool FieldKey(const DbfSchema& s, const DbfField& f, const char* rec, int64_t recno, IndexKey* key);
 // Key that a value compared for equality with the column would have. Returns false when no
 // stored value can equal it (Null, a fraction for an integer column, a character outside
 // 1252); throws the comparison's type mismatch where the comparison would.

@@ -206,8 +206,8 @@ void Core::refresh(Table& t) {
         t.fdIno = uint64_t(fs.st_ino);
     }
     if (::fstat(t.fd, &st) != 0)
-        ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
-                      .arg(t.path, ErrnoText(errno)));
+        ThrowLost(
+            QStringLiteral("the table file %1 cannot be read (%2)").arg(t.path, ErrnoText(errno)));
     checkFile(t, st);
 }
 
@@ -217,8 +217,8 @@ void Core::checkFile(Table& t, const struct stat& st) {
     const int hn = int(std::min<int64_t>(ns.size, kDbfHeaderFixed));
     ns.header = QByteArray(hn, '\0');
     if (hn > 0 && !preadAll(t.fd, ns.header.data(), size_t(hn), 0))
-        ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
-                      .arg(t.path, ErrnoText(errno)));
+        ThrowLost(
+            QStringLiteral("the table file %1 cannot be read (%2)").arg(t.path, ErrnoText(errno)));
     const JournalFile* jf = overlay_ ? overlay_->find(t.fileName) : nullptr;
     if (jf) ns.overlay = overlayNonce_;
     if (t.loaded && ns == t.state) {
@@ -227,8 +227,8 @@ void Core::checkFile(Table& t, const struct stat& st) {
     }
     QByteArray buf(qsizetype(ns.size), '\0');
     if (ns.size > 0 && !preadAll(t.fd, buf.data(), size_t(ns.size), 0))
-        ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
-                      .arg(t.path, ErrnoText(errno)));
+        ThrowLost(
+            QStringLiteral("the table file %1 cannot be read (%2)").arg(t.path, ErrnoText(errno)));
     if (jf) {
         // The bytes as they were before the commit of the writer that died in it.
         buf.resize(qsizetype(jf->size), '\0');
@@ -343,8 +343,10 @@ void Core::beginWrite() {
 void Core::endWrite(bool ok) {
     if (explicitTxn_) return;  // the transaction commits or rolls back as a whole
     try {
-        if (ok) commitChanges();
-        else dropChanges();
+        if (ok)
+            commitChanges();
+        else
+            dropChanges();
     } catch (...) {
         dropChanges();
         writerTurn_ = false;
@@ -567,8 +569,8 @@ void Core::createTable(const TableDef& def) {
         const QString path = JoinPath(dir, fileName);
         const QString tmp = JoinPath(dir, QLatin1Char('.') + fileName + QStringLiteral(".new"));
         // Written aside and renamed, so that no reader ever meets half a table.
-        const int fd = ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                              0666);
+        const int fd =
+            ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
         bool ok = fd >= 0 && pwriteAll(fd, bytes.constData(), size_t(bytes.size()), 0) &&
                   ::fdatasync(fd) == 0;
         int err = errno;
@@ -580,8 +582,8 @@ void Core::createTable(const TableDef& def) {
         if (!ok) {
             ::unlink(native(tmp).constData());
             if (!DirExists(dir))
-                ThrowLost(QStringLiteral("the database directory %1 is no longer available")
-                              .arg(dir));
+                ThrowLost(
+                    QStringLiteral("the database directory %1 is no longer available").arg(dir));
             throw DbError(QStringLiteral("The table %1 cannot be created in %2 (%3).")
                               .arg(def.name, dir, ErrnoText(err)));
         }
@@ -600,14 +602,14 @@ void Core::dropTable(const QString& name, bool ignoreMissing) {
             validTableName(name) ? FindFile(dir, name + QStringLiteral(".DBF")) : QString();
         if (path.isEmpty()) {
             if (!DirExists(dir))
-                ThrowLost(QStringLiteral("the database directory %1 is no longer available")
-                              .arg(dir));
+                ThrowLost(
+                    QStringLiteral("the database directory %1 is no longer available").arg(dir));
             if (!ignoreMissing)
-                throw DbError(
-                    QStringLiteral("The table %1 does not exist in the database %2.").arg(name, dir));
+                throw DbError(QStringLiteral("The table %1 does not exist in the database %2.")
+                                  .arg(name, dir));
         } else if (::unlink(native(path).constData()) != 0) {
-            throw DbError(QStringLiteral("The table %1 cannot be deleted (%2).")
-                              .arg(name, ErrnoText(errno)));
+            throw DbError(
+                QStringLiteral("The table %1 cannot be deleted (%2).").arg(name, ErrnoText(errno)));
         }
         tables_.erase(name.toLower());
     } catch (...) {
@@ -623,9 +625,11 @@ void Core::createIndex(const QString& name, const QString& column) {
         std::shared_ptr<Table> t = table(name);
         const int i = t->schema->find(column);
         if (i < 0)
-            throw DbError(QStringLiteral("The table %1 has no column %2 to index.").arg(name, column));
+            throw DbError(
+                QStringLiteral("The table %1 has no column %2 to index.").arg(name, column));
         if (t->schema->fields[size_t(i)].indexed)
-            throw DbError(QStringLiteral("The table %1 already has an index %2.").arg(name, column));
+            throw DbError(
+                QStringLiteral("The table %1 already has an index %2.").arg(name, column));
         if (!t->writable)
             throw DbError(QStringLiteral("The table file %1 is write-protected.").arg(t->path));
         QByteArray header = t->image.left(kDbfHeaderFixed);

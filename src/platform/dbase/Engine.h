@@ -27,7 +27,7 @@ struct ResultSet {
     SchemaPtr schema;              // the schema the rows were selected with
     QByteArray image;              // the file image of a read-only recordset (its snapshot)
     std::vector<uint32_t> rows;
-    std::vector<int> fields;       // projected fields of the table
+    std::vector<int> fields;  // projected fields of the table
 
     // Computed rows (DISTINCT, MAX, COUNT): names, types and values, row after row.
     bool computed = false;
@@ -86,7 +86,7 @@ private:
     LockFile lock_;
     std::unordered_map<QString, std::shared_ptr<Table>> tables_;
     uint64_t epoch_ = 1;
-    bool writerTurn_ = false;   // this connection holds the writer slot
+    bool writerTurn_ = false;  // this connection holds the writer slot
     bool explicitTxn_ = false;
     int readDepth_ = 0;
     std::vector<std::shared_ptr<Table>> touched_;
@@ -106,7 +106,7 @@ private:
     void endDefinition();
 };
 
-// Reads a statement's rows in a turn that is already open (used by the executor).
+// A read turn, or a write turn, for the length of one statement.
 class ReadTurn {
 public:
     explicit ReadTurn(Core& c) : c_(c) { c_.beginRead(); }
@@ -123,8 +123,7 @@ public:
         if (!done_) {
             try {
                 c_.endWrite(false);
-            } catch (...) {
-            }
+            } catch (...) {}
         }
     }
     void finish() {

@@ -133,7 +133,9 @@ public:
     }
 
     // Binds in a frame that stays pushed (for the select list and ORDER BY of a query).
-    void push(const std::shared_ptr<Table>& t, const QString& alias) { frames.push_back({t, alias}); }
+    void push(const std::shared_ptr<Table>& t, const QString& alias) {
+        frames.push_back({t, alias});
+    }
     void pop() { frames.pop_back(); }
 
     std::pair<int, int> resolve(const sql::ColRef& c) const {
@@ -221,8 +223,10 @@ private:
                    q.table->indexes[size_t(o.field)];
         };
         auto fixed = [&](const BOperand& o) { return !o.column || o.level < q.level; };
-        if (own(c->a) && fixed(c->b)) q.keys.push_back({c->a.field, c->b});
-        else if (own(c->b) && fixed(c->a)) q.keys.push_back({c->b.field, c->a});
+        if (own(c->a) && fixed(c->b))
+            q.keys.push_back({c->a.field, c->b});
+        else if (own(c->b) && fixed(c->a))
+            q.keys.push_back({c->b.field, c->a});
     }
 };
 
@@ -362,7 +366,8 @@ Value addTo(const Value& base, const Value& delta, bool subtract) {
                                    : __builtin_add_overflow(base.toInt(), delta.toInt(), &r);
         if (!over) return Value(r);
     }
-    return Value(subtract ? base.toDouble() - delta.toDouble() : base.toDouble() + delta.toDouble());
+    return Value(subtract ? base.toDouble() - delta.toDouble()
+                          : base.toDouble() + delta.toDouble());
 }
 
 }  // namespace
@@ -519,8 +524,10 @@ ResultSet Core::select(const QString& sqlText, const Params& params, bool updata
     }
     rs.rows = std::move(rows);
     rs.fields = std::move(fields);
-    if (updatable) rs.table = q->table;
-    else rs.image = t.image;  // shares the bytes; a later change copies them
+    if (updatable)
+        rs.table = q->table;
+    else
+        rs.image = t.image;  // shares the bytes; a later change copies them
     return rs;
 }
 
@@ -560,7 +567,8 @@ int Core::execute(const QString& sqlText, const Params& params) {
             Set s;
             s.field = schema.find(a.column);
             if (s.field < 0)
-                throw DbError(QStringLiteral("The table %1 has no column %2.").arg(t.key, a.column));
+                throw DbError(
+                    QStringLiteral("The table %1 has no column %2.").arg(t.key, a.column));
             s.value = b.operand(a.value);
             if (a.kind == sql::Assignment::Kind::AddTo) {
                 s.source = b.resolve(a.source).second;
@@ -613,7 +621,8 @@ int Core::execute(const QString& sqlText, const Params& params) {
     return changed;
 }
 
-void Core::insertFreeRow(const QString& name, const std::vector<std::pair<QString, Value>>& values) {
+void Core::insertFreeRow(const QString& name,
+                         const std::vector<std::pair<QString, Value>>& values) {
     WriteTurn turn(*this);
     std::shared_ptr<Table> t = table(name);
     const DbfSchema& schema = *t->schema;
@@ -646,8 +655,10 @@ void Core::insertFreeRow(const QString& name, const std::vector<std::pair<QStrin
         if (f < 0) throw DbError(QStringLiteral("The table %1 has no column %2.").arg(t->key, col));
         EncodeField(schema, schema.fields[size_t(f)], rec.data(), v);
     }
-    if (free >= 0) t->setRecord(free, rec.constData());
-    else t->appendRecord(rec.constData());
+    if (free >= 0)
+        t->setRecord(free, rec.constData());
+    else
+        t->appendRecord(rec.constData());
     touch(t);
     turn.finish();
 }

@@ -94,6 +94,9 @@ uint32_t le32(const char* p) {
            (uint32_t(uint8_t(p[2])) << 16) | (uint32_t(uint8_t(p[3])) << 24);
 }
 
+// Errors of a file system that keeps no byte locks (some network and FUSE mounts).
+bool unsupported(int err) { return err == EINVAL || err == ENOLCK || err == EOPNOTSUPP; }
+
 }  // namespace
 
 void SetLockTimeout(int ms) { gLockTimeoutMs = ms; }
@@ -138,8 +141,8 @@ bool LockFile::ensureOpen() {
         if (fd < 0) {
             const int err = errno;
             if (!DirExists(dir_))
-                ThrowLost(QStringLiteral("the database directory %1 is no longer available")
-                              .arg(dir_));
+                ThrowLost(
+                    QStringLiteral("the database directory %1 is no longer available").arg(dir_));
             throw DbError(QStringLiteral("The lock file %1 of the database cannot be created (%2).")
                               .arg(path_, ErrnoText(err)));
         }
@@ -175,6 +178,10 @@ void LockFile::lock(LockSlot slot, bool exclusive) {
             return;
         }
         const int err = errno;
+        if (unsupported(err)) {
+            held_[int(slot)] = true;  // a file system without locks: one program at a time
+            return;
+        }
         if (err != EAGAIN && err != EACCES && err != EINTR)
             ThrowLost(QStringLiteral("the lock file %1 cannot be locked (%2)")
                           .arg(path_, ErrnoText(err)));
@@ -196,7 +203,7 @@ bool LockFile::tryLock(LockSlot slot, bool exclusive) {
     fl.l_whence = SEEK_SET;
     fl.l_start = int(slot);
     fl.l_len = 1;
-    if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0) return false;
+    if (::fcntl(fd_, F_OFD_SETLK, &fl) != 0 && !unsupported(errno)) return false;
     held_[int(slot)] = true;
     return true;
 }

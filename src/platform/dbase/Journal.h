@@ -60,8 +60,8 @@ private:
 
 // The original bytes of one table file.
 struct JournalFile {
-    QString name;        // file name inside the database directory
-    int64_t size = 0;    // its size before the commit
+    QString name;      // file name inside the database directory
+    int64_t size = 0;  // its size before the commit
     std::vector<std::pair<int64_t, QByteArray>> ranges;
 };
 

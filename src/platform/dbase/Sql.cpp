@@ -23,10 +23,9 @@ struct Token {
 bool identStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool identPart(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-const char* const kReserved[] = {"SELECT", "DISTINCT", "FROM", "WHERE", "ORDER", "BY",
-                                 "AND",    "OR",       "NOT",  "IS",    "NULL",  "EXISTS",
-                                 "UPDATE", "SET",      "INSERT", "INTO", "VALUES", "AS",
-                                 "ASC",    "DESC"};
+const char* const kReserved[] = {"SELECT", "DISTINCT", "FROM",   "WHERE", "ORDER",  "BY",     "AND",
+                                 "OR",     "NOT",      "IS",     "NULL",  "EXISTS", "UPDATE", "SET",
+                                 "INSERT", "INTO",     "VALUES", "AS",    "ASC",    "DESC"};
 
 bool reserved(const QString& s) {
     for (const char* r : kReserved)
@@ -92,8 +91,8 @@ private:
                 t.kind = Token::Kind::Ident;
                 t.text = src_.mid(i, j - i);
                 i = j;
-            } else if (c.isDigit() ||
-                       (c == QLatin1Char('.') && !prevIdent && i + 1 < n && src_[i + 1].isDigit())) {
+            } else if (c.isDigit() || (c == QLatin1Char('.') && !prevIdent && i + 1 < n &&
+                                       src_[i + 1].isDigit())) {
                 int j = i;
                 while (j < n && src_[j].isDigit()) ++j;
                 if (j < n && src_[j] == QLatin1Char('.')) {
@@ -169,7 +168,9 @@ private:
     }
 
     const Token& cur() const { return toks_[std::min(at_, toks_.size() - 1)]; }
-    const Token& peek(int k = 1) const { return toks_[std::min(at_ + size_t(k), toks_.size() - 1)]; }
+    const Token& peek(int k = 1) const {
+        return toks_[std::min(at_ + size_t(k), toks_.size() - 1)];
+    }
     void next() {
         if (at_ + 1 < toks_.size()) ++at_;
     }
@@ -278,7 +279,8 @@ private:
         } else {
             for (;;) {
                 SelectItem item;
-                const bool fn = cur().kind == Token::Kind::Ident && peek().kind == Token::Kind::Symbol &&
+                const bool fn = cur().kind == Token::Kind::Ident &&
+                                peek().kind == Token::Kind::Symbol &&
                                 peek().text == QLatin1String("(");
                 if (fn && isWord("MAX")) {
                     next();
@@ -406,9 +408,9 @@ private:
             expectWord("NULL");
             return c;
         }
-        static const std::pair<const char*, CmpOp> ops[] = {
-            {"=", CmpOp::Eq}, {"<>", CmpOp::Ne}, {"<", CmpOp::Lt},
-            {">", CmpOp::Gt}, {"<=", CmpOp::Le}, {">=", CmpOp::Ge}};
+        static const std::pair<const char*, CmpOp> ops[] = {{"=", CmpOp::Eq},  {"<>", CmpOp::Ne},
+                                                            {"<", CmpOp::Lt},  {">", CmpOp::Gt},
+                                                            {"<=", CmpOp::Le}, {">=", CmpOp::Ge}};
         bool found = false;
         for (const auto& [sym, op] : ops)
             if (isSymbol(sym)) {

@@ -64,9 +64,9 @@ const std::vector<uint32_t>& Index::lookup(const Table& t, const IndexKey& k) {
                 return true;  // the statement's own check reports the damage
             }
         };
-        p.recs.erase(std::remove_if(p.recs.begin(), p.recs.end(),
-                                    [&](uint32_t r) { return !keep(r); }),
-                     p.recs.end());
+        p.recs.erase(
+            std::remove_if(p.recs.begin(), p.recs.end(), [&](uint32_t r) { return !keep(r); }),
+            p.recs.end());
         p.stale = 0;
     }
     return p.recs;
@@ -108,8 +108,7 @@ void Table::rekey(int64_t r, const char* oldRec, const char* newRec) {
     }
 }
 
-void Table::adopt(QByteArray newImage, SchemaPtr newSchema, int64_t newCount,
-                  uint32_t newCounter) {
+void Table::adopt(QByteArray newImage, SchemaPtr newSchema, int64_t newCount, uint32_t newCounter) {
     const bool sameLayout = loaded && schema && schema->descriptors == newSchema->descriptors &&
                             schema->headerLen == newSchema->headerLen;
     if (!sameLayout) {

@@ -48,8 +48,8 @@ struct FileState {
     uint64_t dev = 0, ino = 0;
     int64_t size = -1;
     int64_t mtimeSec = 0, mtimeNsec = 0;
-    QByteArray header;      // the first 32 bytes: count, date and our change counter
-    uint32_t overlay = 0;   // nonce of the crashed writer's journal the image was read through
+    QByteArray header;     // the first 32 bytes: count, date and our change counter
+    uint32_t overlay = 0;  // nonce of the crashed writer's journal the image was read through
     bool operator==(const FileState& o) const {
         return dev == o.dev && ino == o.ino && size == o.size && mtimeSec == o.mtimeSec &&
                mtimeNsec == o.mtimeNsec && header == o.header && overlay == o.overlay;

@@ -32,8 +32,9 @@ inline void CreateLedger(Database& db) {
                      {QStringLiteral("neg"), ColType::Long}}});
     db.BeginTrans();
     for (int i = 1; i <= kAccounts; ++i)
-        db.Execute(QStringLiteral("INSERT INTO acct (id, grp, bal, note, neg) VALUES (?, ?, 0, ?, 0)"),
-                   {i, i % kGroups, QStringLiteral("row %1").arg(i)});
+        db.Execute(
+            QStringLiteral("INSERT INTO acct (id, grp, bal, note, neg) VALUES (?, ?, 0, ?, 0)"),
+            {i, i % kGroups, QStringLiteral("row %1").arg(i)});
     db.CommitTrans();
 }
 
@@ -50,7 +51,8 @@ inline int LogCount(Database& db) {
 }
 
 inline void AppendLog(Database& db, int seq) {
-    db.Execute(QStringLiteral("INSERT INTO log (seq, bal, neg) VALUES (?, ?, ?)"), {seq, seq, -seq});
+    db.Execute(QStringLiteral("INSERT INTO log (seq, bal, neg) VALUES (?, ?, ?)"),
+               {seq, seq, -seq});
 }
 
 // Empty when the ledger is consistent, else what is wrong. *logRows gets the log's length;
@@ -66,14 +68,19 @@ inline QString CheckLedger(Database& db, int* logRows = nullptr, bool zeroSums =
         const int64_t bal = rs->Field(2).toInt(), neg = rs->Field(4).toInt();
         if (rs->Field(3).toString() != QStringLiteral("row %1").arg(id))
             return QStringLiteral("row %1 has the note %2").arg(id).arg(rs->Field(3).toString());
-        if (bal + neg != 0) return QStringLiteral("row %1 is torn: %2 / %3").arg(id).arg(bal).arg(neg);
+        if (bal + neg != 0)
+            return QStringLiteral("row %1 is torn: %2 / %3").arg(id).arg(bal).arg(neg);
         if (zeroSums && bal != 0) return QStringLiteral("row %1 kept %2").arg(id).arg(bal);
         if (grp < 6) sum += bal;
         if (grp < 7) {
             auto it = groupBal.find(grp);
-            if (it == groupBal.end()) groupBal[grp] = bal;
+            if (it == groupBal.end())
+                groupBal[grp] = bal;
             else if (it->second != bal)
-                return QStringLiteral("group %1 is not uniform: %2 and %3").arg(grp).arg(it->second).arg(bal);
+                return QStringLiteral("group %1 is not uniform: %2 and %3")
+                    .arg(grp)
+                    .arg(it->second)
+                    .arg(bal);
         }
     }
     if (sum != 0) return QStringLiteral("groups 0-5 sum to %1").arg(sum);

@@ -7,6 +7,7 @@
 //   writer <dir> <ms>         changes the ledger in every way for a while
 //   reader <dir> <ms>         reads the ledger read-only in a loop; exit 1 at an inconsistency
 //   churn <dir>               transactions without end (the test kills it at random)
+//   full <dir>                a transaction and appends that meet a full disk
 #include "DbFixture.h"
 #include "platform/dbase/Engine.h"
 
@@ -16,6 +17,9 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace kvr::db;
@@ -66,6 +70,38 @@ int run(int argc, char** argv) {
         say("updated");
         return 0;
     }
+    if (mode == "full") {
+        // No file may grow beyond the size of acct: appends to acct fail as on a full disk.
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct stat st;
+        if (::stat((argv[2] + std::string("/ACCT.DBF")).c_str(), &st) != 0) return 2;
+        const rlimit lim{rlim_t(st.st_size), rlim_t(st.st_size)};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        auto db = Database::Open(dir);
+        db->BeginTrans();
+        Transfer(*db, 0, 1);
+        db->Execute(
+            QStringLiteral("INSERT INTO acct (id, grp, bal, note, neg) VALUES (999, 7, 0, "
+                           "'row 999', 0)"));
+        try {
+            db->CommitTrans();
+            say("committed");
+        } catch (const DbError& e) {
+            std::printf("refused %d: %s\n", int(db->InTransaction()),
+                        e.text().toLocal8Bit().constData());
+        }
+        int seq = LogCount(*db);
+        for (;;) {
+            try {
+                AppendLog(*db, seq + 1);
+                ++seq;
+            } catch (const DbError& e) {
+                std::printf("log %d refused: %s\n", seq, e.text().toLocal8Bit().constData());
+                break;
+            }
+        }
+        return 0;
+    }
     if (mode == "open") {
         auto db = Database::Open(dir);
         db->BeginTrans();
@@ -92,10 +128,12 @@ int run(int argc, char** argv) {
                 if (rng() % 2) AppendLog(*db, ++seq);
                 db->CommitTrans();
             } else if (what == 1) {
-                db->Execute(QStringLiteral("UPDATE acct SET bal = bal + 3, neg = neg - 3 WHERE grp = 6"));
+                db->Execute(
+                    QStringLiteral("UPDATE acct SET bal = bal + 3, neg = neg - 3 WHERE grp = 6"));
             } else if (what == 2) {
-                db->Execute(QStringLiteral("UPDATE acct SET bal = bal + 1, neg = neg - 1 WHERE id = ?"),
-                            {int(7 + 8 * (rng() % 30))});
+                db->Execute(
+                    QStringLiteral("UPDATE acct SET bal = bal + 1, neg = neg - 1 WHERE id = ?"),
+                    {int(7 + 8 * (rng() % 30))});
             } else {
                 AppendLog(*db, ++seq);
             }
