@@ -356,11 +356,17 @@ void TextBox::ApplyLook() {
     e->setPalette(pal);
     e->setAutoFillBackground(true);
     e->setFont(ScreenFont(font_));
-    e->setFrame(border_ == BorderStyle::FixedSingle);
-    e->setTextMargins(0, 0, 0, 0);
-    e->setAlignment(alignment_ == Alignment::Right    ? Qt::AlignRight | Qt::AlignVCenter
-                    : alignment_ == Alignment::Center ? Qt::AlignHCenter | Qt::AlignVCenter
-                                                      : Qt::AlignLeft | Qt::AlignVCenter);
+    // The sunken border is drawn by the field itself (Qt's styled frame looks otherwise).
+    e->setFrame(false);
+    if (border_ == BorderStyle::FixedSingle)
+        e->setTextMargins(2, 2, 2, 0);
+    else
+        e->setTextMargins(0, 0, 0, 0);
+    e->update();
+    // The text stands at the top of the field, as in the original edit fields.
+    e->setAlignment(alignment_ == Alignment::Right    ? Qt::AlignRight | Qt::AlignTop
+                    : alignment_ == Alignment::Center ? Qt::AlignHCenter | Qt::AlignTop
+                                                      : Qt::AlignLeft | Qt::AlignTop);
     e->setEnabled(EnabledChain(*this));
 }
 
@@ -462,6 +468,25 @@ void TextWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->isAccepted()) QLineEdit::mouseDoubleClickEvent(e);
 }
 void TextWidget::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
+
+void TextWidget::paintEvent(QPaintEvent* e) {
+    QLineEdit::paintEvent(e);
+    if (box->border_ != BorderStyle::FixedSingle) return;
+    QPainter p(this);
+    const int r = width() - 1, b = height() - 1;
+    p.setPen(QColor(128, 128, 128));
+    p.drawLine(0, 0, r, 0);
+    p.drawLine(0, 0, 0, b);
+    p.setPen(QColor(0, 0, 0));
+    p.drawLine(1, 1, r - 1, 1);
+    p.drawLine(1, 1, 1, b - 1);
+    p.setPen(QColor(255, 255, 255));
+    p.drawLine(0, b, r, b);
+    p.drawLine(r, 0, r, b);
+    p.setPen(QColor(192, 192, 192));
+    p.drawLine(1, b - 1, r - 1, b - 1);
+    p.drawLine(r - 1, 1, r - 1, b - 1);
+}
 
 // ---- Frame ---------------------------------------------------------------------------------
 
