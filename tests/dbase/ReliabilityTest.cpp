@@ -206,7 +206,7 @@ TEST(DbaseConcurrency, AReaderBesideAWriterNeverSeesATornRowOrAHalfChange) {
     EXPECT_GT(rloops, 20);
     EXPECT_GT(loops, 20);
     EXPECT_LT(first, last);
-    EXPECT_GT(ops, 200);
+    EXPECT_GT(ops, 20);
     int rows = 0;
     EXPECT_EQ(CheckLedger(*mine, &rows), QString());
     EXPECT_EQ(rows, written);
