@@ -33,7 +33,7 @@ struct Readings {
 };
 std::vector<Readings> gReadings;  // (competitor - 1) * 3 + flight - 1
 QTemporaryDir* gDir = nullptr;
-double gDbSeconds = 0, gMemSeconds = 0, gStepSeconds = 0;
+double gDbSeconds[3] = {}, gMemSeconds = 0, gStepSeconds = 0;
 
 void PlaceStations() {
     ResetStationArrays();
@@ -116,15 +116,29 @@ void Setup() {
     CntClcFlights();
 }
 
-// Each run follows a change of the tolerances, as a recalculation does: pairs change status,
-// flights status and altitude, competitors their results and places.
+// Each run follows a change of the site, as a recalculation does. Argument 1: station 1 was
+// moved by 2 m (its pairs change, a tenth of them); argument 2: every station was raised or
+// lowered by a metre (every pair row changes).
 void BM_RecalcOnTables(benchmark::State& state) {
+    double shift = 2;
     for (auto _ : state) {
-        HrzErr = HrzErr == 3 ? 2 : 3;
-        VtcErr = HrzErr;
+        shift = -shift;
+        if (state.range(0) == 1) {
+            XxxStc[1] += shift;
+        } else {
+            for (int k = 1; k <= kStations; ++k) YyyStc[k] += shift / 2;
+        }
         const auto t0 = std::chrono::steady_clock::now();
         CntClcFlights();
-        gDbSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        gDbSeconds[state.range(0)] =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    if (state.iterations() % 2) {  // the site as it was
+        if (state.range(0) == 1) {
+            XxxStc[1] -= shift;
+        } else {
+            for (int k = 1; k <= kStations; ++k) YyyStc[k] -= shift / 2;
+        }
     }
     state.counters["flights"] = kCompetitors * 3;
 }
@@ -148,7 +162,7 @@ void BM_ComputeInMemory(benchmark::State& state) {
     state.counters["flights"] = kCompetitors * 3;
 }
 
-BENCHMARK(BM_RecalcOnTables)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecalcOnTables)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Argument 0: the search as the program runs it; 1: the stepwise reference search.
 BENCHMARK(BM_ComputeInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -160,14 +174,14 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     Setup();
     benchmark::RunSpecifiedBenchmarks();
-    if (gDbSeconds > 0 && gMemSeconds > 0) {
-        std::printf("last runs: on tables %.3f s, in memory %.3f s, ratio %.2f; the tables' "
-                    "share %.3f s\n",
-                    gDbSeconds, gMemSeconds, gDbSeconds / gMemSeconds, gDbSeconds - gMemSeconds);
-        if (gStepSeconds > 0)
-            std::printf("in memory with the stepwise search %.3f s: tables' share / its "
-                        "arithmetic %.2f\n",
-                        gStepSeconds, (gDbSeconds - gMemSeconds) / gStepSeconds);
+    for (int a : {1, 2}) {
+        if (gDbSeconds[a] <= 0 || gMemSeconds <= 0 || gStepSeconds <= 0) continue;
+        const double share = gDbSeconds[a] - gMemSeconds;
+        std::printf("%s: on tables %.3f s, in memory %.3f s (ratio %.2f); the tables' share "
+                    "%.3f s = %.2f x the arithmetic of the stepwise search (%.3f s)\n",
+                    a == 1 ? "one station moved" : "every station moved", gDbSeconds[a],
+                    gMemSeconds, gDbSeconds[a] / gMemSeconds, share, share / gStepSeconds,
+                    gStepSeconds);
     }
     benchmark::Shutdown();
     ObjRst.reset();

@@ -302,6 +302,28 @@ TEST_F(Altitude, DeviationAgainstHghErr) {
     EXPECT_EQ(StsCmp(1, 1), "NC");
 }
 
+// Stations 50 m below the launch point see an apogee at its level: the mean height is 0 while
+// the pairs scatter, and a deviation in per cent of 0 m is taken as 0.
+TEST_F(Altitude, MeanHeightOfZeroHasNoDeviation) {
+    for (int k = 1; k <= 4; ++k) PlaceStation(k, 90.0 * (k - 1), 100, -50);
+    AimAll(0, 0.2, 0);
+    AimAt(1, 0, 2.5, 0);
+    HrzErr = VtcErr = 50;
+    MinDuo = 3;
+    NbrIgn = 7;
+    const FlightOutcome out = FlyClcCompute();
+    bool scatter = false;
+    for (int p = 1; p <= 6; ++p) scatter = scatter || HghDuo[size_t(p)] != 0;
+    EXPECT_TRUE(scatter);
+    EXPECT_EQ(out.hgh, 0);
+    EXPECT_EQ(out.err, 0);
+    EXPECT_EQ(out.sts, "OK");
+    SetCompetitors({2});
+    FlyClcAltitude(1, 1);
+    EXPECT_EQ(FlyRow(2, 1)["err"], db::Value(0));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 TEST_F(Altitude, TrackLostAndNotConformingFlights) {
     PlaceRing();
     SetCompetitors({5});

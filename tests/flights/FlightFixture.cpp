@@ -23,20 +23,20 @@ QString Field(const QString& line, int k) {
 }
 
 void RecordingServices::ResultsShow() {
-    calls << "ResultsShow";
+    add("ResultsShow");
     OpnWrk[1] = u'*';
 }
 void RecordingServices::ResultsSetScrPointer() {
-    calls << QStringLiteral("ScrPointer(%1)").arg(LstCmpCtr.IdxTop);
+    add(QStringLiteral("ScrPointer(%1)").arg(LstCmpCtr.IdxTop));
 }
 void RecordingServices::MsrCtrShwCompetitor() {
-    calls << QStringLiteral("ShwCompetitor(%1)").arg(LstCmpCtr.IdxSel);
+    add(QStringLiteral("ShwCompetitor(%1)").arg(LstCmpCtr.IdxSel));
 }
 void RecordingServices::MsrCtrLodFlight() {
-    calls << QStringLiteral("LodFlight(%1,%2)").arg(LstCmpCtr.IdxSel).arg(IdxFly);
+    add(QStringLiteral("LodFlight(%1,%2)").arg(LstCmpCtr.IdxSel).arg(IdxFly));
 }
 void RecordingServices::CalculationsClose() {
-    calls << "CalculationsClose";
+    add("CalculationsClose");
     OpnWrk[3] = u' ';
 }
 

@@ -21,29 +21,31 @@ public:
     void DoEvents() override { ++events; }
     void SetMainBarEnabled(bool e) override { add("MainBar", e); }
     void ResultsShow() override;
-    void ResultsSetFocus() override { calls << "ResultsFocus"; }
+    void ResultsSetFocus() override { add("ResultsFocus"); }
     void ResultsSetEnabled(bool e) override { add("Results", e); }
-    void ResultsEnableList() override { calls << "ResultsList"; }
-    void ResultsDrwScrBar() override { calls << "ResultsScrBar"; }
+    void ResultsEnableList() override { add("ResultsList"); }
+    void ResultsDrwScrBar() override { add("ResultsScrBar"); }
     void ResultsSetScrPointer() override;
-    void CmpCtrShwRecList() override { calls << "ShwRecList"; }
+    void CmpCtrShwRecList() override { add("ShwRecList"); }
     void CmpCtrDrwFrame(int row, int mode) override {
-        calls << QStringLiteral("Frame(%1,%2)").arg(row).arg(mode);
+        add(QStringLiteral("Frame(%1,%2)").arg(row).arg(mode));
     }
     void StationsSetEnabled(bool e) override { add("Stations", e); }
     void FlightsSetEnabled(bool e) override { add("Flights", e); }
     void MsrCtrShwCompetitor() override;
     void MsrCtrLodFlight() override;
-    void MsrCtrSetFlyButtons(int f) override { calls << QStringLiteral("FlyButtons(%1)").arg(f); }
+    void MsrCtrSetFlyButtons(int f) override { add(QStringLiteral("FlyButtons(%1)").arg(f)); }
     void MsrCtrSetFlyButton(int f, int top) override {
-        calls << QStringLiteral("FlyButton(%1,%2)").arg(f).arg(top);
+        add(QStringLiteral("FlyButton(%1,%2)").arg(f).arg(top));
     }
     void CalculationsClose() override;
     int events = 0;
 
+    void add(const QString& call) { calls << call; }
+
 private:
     void add(const char* what, bool e) {
-        calls << QString::fromLatin1(what) + (e ? QStringLiteral("+") : QStringLiteral("-"));
+        add(QString::fromLatin1(what) + (e ? QStringLiteral("+") : QStringLiteral("-")));
     }
 };
 

@@ -174,11 +174,16 @@ TEST_F(Recalc, OpenWindowsFollowTheRun) {
     EXPECT_GT(services.events, 20);
 }
 
-// Competitor 3's readings now point at an apogee 40 km away, beyond what kvr_fly can hold:
-// the run stops there with one message, undoes everything it wrote (competitors 1 and 2 too)
-// and loads the competitor list from the tables again; the windows are unlocked.
+// After a first run, station 1 moves a little (every pair of competitors 1 and 2 changes) and
+// competitor 3's readings now point at an apogee 40 km away, beyond what kvr_fly can hold: the
+// run stops there with one message, undoes everything it wrote (competitors 1 and 2 too) and
+// loads the competitor list from the tables again; the windows are unlocked.
 TEST_F(Recalc, DatabaseFailureHalfWayUndoesTheRun) {
     Contest();
+    CntClcFlights();
+    ASSERT_TRUE(messages.isEmpty());
+    ASSERT_EQ(ClcRows(1, 1).size(), 6u);
+    XxxStc[1] += 3;
     ObjDbs->Execute("UPDATE kvr_msr SET cnt_index = 0 WHERE cmp_index = 3");
     ResetFlightReadings();
     AimAll(40000, 300, 0);
@@ -197,12 +202,12 @@ TEST_F(Recalc, DatabaseFailureHalfWayUndoesTheRun) {
     CntClcFlights();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains("Overflow")) << messages[0].toStdString();
-    EXPECT_EQ(Rows("SELECT * FROM kvr_fly"), fly);
-    EXPECT_EQ(Rows("SELECT * FROM kvr_clc"), clc);
-    EXPECT_EQ(Rows("SELECT * FROM kvr_cmp"), cmp);
+    EXPECT_TRUE(Rows("SELECT * FROM kvr_fly") == fly);
+    EXPECT_TRUE(Rows("SELECT * FROM kvr_clc") == clc);
+    EXPECT_TRUE(Rows("SELECT * FROM kvr_cmp") == cmp);
     for (int j = 1; j <= 5; ++j) EXPECT_EQ(LstCmpCtr.TxtRec[j], lines[size_t(j - 1)]) << j;
-    EXPECT_EQ(ResCmp(1), 123);
-    EXPECT_EQ(StsCmp(1, 3), "TL");
+    EXPECT_EQ(ResCmp(1), h350);
+    EXPECT_EQ(StsCmp(1, 3), "OK");
     EXPECT_FALSE(ObjDbs->InTransaction());
 
     const QStringList& c = services.calls;
@@ -218,7 +223,8 @@ TEST_F(Recalc, DatabaseFailureHalfWayUndoesTheRun) {
     StoreReadings(3, 1);
     CntClcFlights();
     EXPECT_EQ(messages.size(), 1);
-    EXPECT_EQ(FlyRow(3, 1)["hgh"], db::Value(h300));
+    EXPECT_EQ(FlyRow(3, 1)["sts"], db::Value("OK"));
+    EXPECT_FALSE(Rows("SELECT * FROM kvr_clc") == clc);
 }
 
 }  // namespace

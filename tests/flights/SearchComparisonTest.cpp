@@ -105,8 +105,9 @@ TEST(PairSearch, FastSearchFindsTheSameGridPointAsTheStepwiseOne) {
             ++pairs;
             if (a.h[p] != 0) ++accepted;
         }
-        const bool same = ComparePairs() == 0 && a.x == b.x && a.z == b.z && a.h == b.h && a.hrz == b.hrz &&
-                          a.vtc == b.vtc && a.sts == b.sts && a.out.sts == b.out.sts &&
+        const bool same = ComparePairs() == 0 && a.x == b.x && a.z == b.z && a.h == b.h &&
+                          a.hrz == b.hrz && a.vtc == b.vtc && a.sts == b.sts &&
+                          a.out.sts == b.out.sts &&
                           a.out.hgh == b.out.hgh && a.out.xxx == b.out.xxx &&
                           a.out.zzz == b.out.zzz && a.out.err == b.out.err;
         if (!same && ++mismatches <= 5) ADD_FAILURE() << "flight differs after " << pairs;
