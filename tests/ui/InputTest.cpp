@@ -328,6 +328,12 @@ TEST_F(Input, ActivationFollowsShowClickAndHide) {
     EXPECT_TRUE(b.IsActive());
     b.ZOrder(1);
     EXPECT_EQ(Host::Get().Forms().front(), &b);
+    // A disabled form, like the backdrop, shows without taking the activation.
+    Recorder backdrop;
+    backdrop.SetEnabled(false);
+    backdrop.Show();
+    EXPECT_TRUE(b.IsActive());
+    EXPECT_FALSE(backdrop.Has("activate"));
 }
 
 TEST_F(Input, AModalFormBlocksTheOthersAndReturnsWhenItUnloads) {

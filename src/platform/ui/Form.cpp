@@ -89,7 +89,8 @@ void Form::Show() {
     Host& h = Host::Get();
     visible_ = true;
     h.FormShown(this);
-    if (h.ModalForms().empty() || h.ModalForms().back() == this) {
+    // A disabled form (the backdrop) is shown without taking the activation.
+    if (enabled_ && (h.ModalForms().empty() || h.ModalForms().back() == this)) {
         h.Activate(this);
         FocusDefault();
     }
