@@ -277,7 +277,7 @@ FlightOutcome FlyClcCompute() {
             PairErrors(m, XxxDuo[pi], HghDuo[pi], ZzzDuo[pi], hm, vm);
             HrzDuo[pi] = Fix(0.5 * HrzRct[m] * (hl + hm) / PiHalf);
             VtcDuo[pi] = Fix(0.5 * VtcRct[m] * (vl + vm) / PiHalf);
-            // An error that is not a number is no error within the tolerance.
+            // An error that is not a number never passes as within the tolerance.
             if (!(HrzDuo[pi] <= HrzErr) || !(VtcDuo[pi] <= VtcErr)) {
                 StsDuo[pi] = kNC;
                 anyNC = true;

@@ -16,7 +16,8 @@ public:
     // Main bar KVR_CTR.
     virtual void SetMainBarEnabled(bool enabled) {}
 
-    // Results window CMP_CTR.
+    // Results window CMP_CTR. Showing and closing windows mark OpnWrk as their loading and
+    // unloading do: the calculation reads it to learn which windows are open.
     virtual void ResultsShow() {}             // shows the closed window non-modal
     virtual void ResultsSetFocus() {}         // gives the open window the focus
     virtual void ResultsSetEnabled(bool enabled) {}

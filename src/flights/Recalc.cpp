@@ -101,6 +101,8 @@ void RecalcCompetitor(FlightServices& sv, int j) {
             HghCmp(k, j) = 0;
             CmpCtrSetFlight(j, k);
         } else {
+            // Read here even while the flights window has loaded them for its display, so that
+            // the altitude never depends on which windows are open.
             try {
                 CntLodReadings(cmp, k);
             } catch (const db::DbError& e) {
