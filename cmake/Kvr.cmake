@@ -26,7 +26,9 @@ function(kvr_tests name)
   target_link_libraries(${name} PRIVATE kvr_testmain ${ARG_DEPS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KVR_SOURCE_DIR=${PROJECT_SOURCE_DIR};KVR_BINARY_DIR=${PROJECT_BINARY_DIR}"
+    # One variable only: a list here would be split into separate properties. The source and
+    # build directories are compiled into the test main instead.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300
     DISCOVERY_TIMEOUT 60
     DISCOVERY_MODE PRE_TEST)
