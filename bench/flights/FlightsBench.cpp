@@ -1,6 +1,7 @@
 // A contest of 999 competitors x 3 flights with 20 stations (190 pairs a flight), recalculated
 // by CntClcFlights on real table files, side by side with the same flights computed in memory
-// only. Prints both times per run and their ratio.
+// only. Prints both times per run and their ratio. KVR_BENCH_COMPETITORS sets a smaller field
+// (for profiling runs).
 #include "core/DataBase.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,7 +27,7 @@ namespace {
 
 using namespace kvr;
 
-constexpr int kCompetitors = 999;
+int kCompetitors = 999;
 constexpr int kStations = 20;
 
 struct Readings {
@@ -172,6 +174,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (const int n = qEnvironmentVariableIntValue("KVR_BENCH_COMPETITORS"); n > 0)
+        kCompetitors = std::min(n, 999);
     Setup();
     benchmark::RunSpecifiedBenchmarks();
     for (int a : {1, 2}) {
