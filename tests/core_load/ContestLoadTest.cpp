@@ -1,4 +1,4 @@
-#include "TestDb.h"
+#include "common/TempDatabase.h"
 #include "common/TestUtil.h"
 #include "core/BarInfo.h"
 #include "core/ContestLoad.h"

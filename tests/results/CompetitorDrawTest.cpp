@@ -1,4 +1,4 @@
-#include "TestDb.h"
+#include "common/TempDatabase.h"
 #include "core/Globals.h"
 #include "results/CompetitorArrays.h"
 #include "results/CompetitorList.h"

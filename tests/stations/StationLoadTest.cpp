@@ -1,4 +1,4 @@
-#include "TestDb.h"
+#include "common/TempDatabase.h"
 #include "core/Globals.h"
 #include "stations/StationArrays.h"
 #include "stations/StationList.h"
