@@ -1,0 +1,194 @@
+#include "KvrInf.h"
+
+#include "core/Globals.h"
+
+#include "platform/files/FileSys.h"
+#include "platform/files/Numbers.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Env.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/Keys.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kvr {
+
+namespace {
+
+const QChar kBreak(0x00A4);  // "¤", a line break inside a help text
+
+bool German() { return LngKvr == QLatin1String("GER"); }
+
+// The tag of a tag line ("[01010248]" after leading blanks), or an empty string.
+QString TagOfLine(const QString& line) {
+    qsizetype i = 0;
+    while (i < line.size() && line[i] == QLatin1Char(' ')) ++i;
+    if (line.size() - i < 10) return QString();
+    if (line[i] != QLatin1Char('[') || line[i + 9] != QLatin1Char(']')) return QString();
+    return line.mid(i + 1, 8);
+}
+
+}  // namespace
+
+QString KvrInfFilePath() {
+    return FilePath(HomKvr, QStringLiteral("KVR_INFO.") + LngKvr);
+}
+
+void KvrInfGetInfText(const QString& FLNinf, QString& CPTinf, QString& TXTinf) {
+    TXTinf.clear();
+    CPTinf.clear();
+    QString T = TagInf.left(8);
+    while (T.size() < 8) T += QLatin1Char('9');
+    TagInf = T;
+
+    const auto lines = ReadTextLines(FLNinf);
+    if (lines) {
+        // The search never goes back in the file and goes down at most one level per tag line;
+        // a "99" entry counts only when the key has taken its "99" before that line.
+        QString K = T.left(2);
+        int p = 1;
+        qsizetype found = -1;
+        for (qsizetype n = 0; n < lines->size() && found < 0; ++n) {
+            const QString tag = TagOfLine(lines->at(n));
+            if (tag.isEmpty()) continue;
+            QString P = tag.left(p + 1);
+            if (P > K) {
+                if (K.right(2) < QLatin1String("99")) {
+                    K = K.left(p - 1) + QLatin1String("99");
+                } else if (p > 1) {
+                    p -= 2;
+                    K = K.left(p - 1) + QLatin1String("99");
+                    P = P.left(p + 1);
+                }
+            }
+            if (K != P) continue;
+            if (p == 7 || K + T.mid(p + 1) == tag) {
+                found = n;
+                break;
+            }
+            p += 2;
+            K += T.mid(p - 1, 2);
+        }
+        if (found >= 0 && found + 1 < lines->size()) {
+            const QString title = lines->at(found + 1).trimmed();
+            if (!title.isEmpty() && title.size() < 77 && !title.startsWith(QLatin1Char('['))) {
+                CPTinf = title;
+                if (found + 2 < lines->size()) {
+                    const QString text = lines->at(found + 2).trimmed();
+                    if (!text.isEmpty() && !text.startsWith(QLatin1Char('['))) TXTinf = text;
+                }
+            }
+        }
+    }
+
+    if (CPTinf.isEmpty()) {
+        CPTinf = German() ? QStringLiteral("TAG  ") + T +
+                                QStringLiteral("  in  KVR_INF.GER  nicht gefunden")
+                          : QStringLiteral("TAG  ") + T + QStringLiteral("  in  KVR_INF.") +
+                                LngKvr + QStringLiteral("  not found");
+    }
+    if (TXTinf.isEmpty()) {
+        TXTinf = German()
+                     ? QStringLiteral("Sorry ..  dazu fällt mir im Augenblick Nix ein. "
+                                      "Spendieren Sie doch einen") +
+                           QStringLiteral(" Eintrag in der Datei KVR_INF.GER zum Tag ") + T +
+                           QStringLiteral(".")
+                     : QStringLiteral("Sorry - no Information about this Tag. Please spend a "
+                                      "Text") +
+                           QStringLiteral(" in  KVR_INF.") + LngKvr +
+                           QStringLiteral("  for the Tag ") + T + QStringLiteral(".");
+    }
+}
+
+InfoLayout KvrInfLayText(const QString& title, const QString& text,
+                         const std::function<double(const QString&)>& widthOf,
+                         const std::function<double(const QString&)>& boldWidthOf) {
+    constexpr double logoW = 1350, logoH = 900;
+    InfoLayout L;
+    L.b = std::max(750 + boldWidthOf(title) + logoW,
+                   6000 + 600 * std::floor(double(text.size()) / 100));
+    L.d = L.b - logoW - 600;
+    const int besideLogo = int(logoH) + 300;
+
+    int y = 690;
+    double f = 0;
+    auto add = [&](const QString& line, bool last) {
+        InfoTextLine l;
+        l.text = line;
+        l.y = y;
+        l.width = widthOf(line);
+        double counted = l.width;
+        if (last && y < besideLogo) counted += L.b - L.d;
+        f = std::max(f, counted);
+        L.lines.push_back(l);
+        y += 270;
+    };
+    auto isBreakChar = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') ||
+               c == QLatin1Char(':') || c == QLatin1Char('!');
+    };
+    auto trimLeft = [](QString s) {
+        qsizetype i = 0;
+        while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
+        return s.mid(i);
+    };
+
+    for (const QString& paragraph : text.split(kBreak)) {
+        QString rest = trimLeft(paragraph);
+        if (rest.trimmed().isEmpty()) {
+            InfoTextLine l;
+            l.y = y;
+            l.empty = true;
+            L.lines.push_back(l);
+            y += 135;
+            continue;
+        }
+        for (;;) {
+            const double width = y < besideLogo ? L.d : L.b;
+            if (widthOf(rest) <= width) break;
+            qsizetype cut = 0;
+            for (qsizetype n = rest.size() - 1; n >= 1; --n) {
+                if (isBreakChar(rest[n - 1]) && widthOf(rest.left(n)) < width) {
+                    cut = n;
+                    break;
+                }
+            }
+            if (cut == 0) {
+                // A word wider than the line: cut it where the line is full, at least one
+                // character so that the layout always moves on.
+                cut = 1;
+                while (cut + 1 < rest.size() && widthOf(rest.left(cut + 1)) < width) ++cut;
+            }
+            add(rest.left(cut).trimmed(), false);
+            rest = trimLeft(rest.mid(cut));
+        }
+        if (!rest.isEmpty()) add(rest.trimmed(), true);
+    }
+    // One empty line closes the table.
+    InfoTextLine closing;
+    closing.y = y;
+    closing.empty = true;
+    L.lines.push_back(closing);
+
+    L.f = f;
+    L.W = int(RoundHalfEven(L.b + 1350));
+    L.H = 720 + 270 * int(L.lines.size());
+    return L;
+}
+
+void KvrInfPlace(int W, int H, int screenW, int screenH) {
+    if (LftInf == 0 || TopInf == 0) {
+        LftInf = int(RoundHalfEven((screenW - W) / 2.0));
+        TopInf = int(RoundHalfEven((screenH - H) / 2.0));
+    }
+    if (LftInf < 0) LftInf = 0;
+    if (LftInf + W > screenW) LftInf = screenW - W - 300;
+    if (TopInf + H > screenH) TopInf = TopInf - H - 300;
+    // A window larger than the room left would otherwise stand beyond the top or left edge,
+    // where its text cannot be read.
+    if (LftInf < 0) LftInf = 0;
+    if (TopInf < 0) TopInf = 0;
+}
+
+}  // namespace kvr
