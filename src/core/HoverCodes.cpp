@@ -16,9 +16,10 @@ void HoverCode::SetInfText(int c) {
 
     const int old = IdxHov;
     if (isIcon(old) && icons) icons->SetLook(old - hov::IconBase, 0);
-    if (old >= hov::CloseBox && old < hov::CloseBox + int(boxes.size()) &&
-        boxes[size_t(old - hov::CloseBox)])
-        boxes[size_t(old - hov::CloseBox)]->SetTop(0);
+    const auto isBox = [this](int code) {
+        return code >= hov::CloseBox && code < hov::CloseBox + boxCount && boxLook;
+    };
+    if (isBox(old)) boxLook(old - hov::CloseBox, 0);
     if (old == hov::Thumb && c != hov::ThumbDrag && thumbLook) thumbLook(0);
     if (old == hov::ThumbDrag && thumbLook) thumbLook(1);
 
@@ -26,9 +27,7 @@ void HoverCode::SetInfText(int c) {
 
     const std::optional<HoverText> t = textOf ? textOf(c) : std::nullopt;
     if (isIcon(c) && icons && !(t && t->warning)) icons->SetLook(c - hov::IconBase, 1);
-    if (c >= hov::CloseBox && c < hov::CloseBox + int(boxes.size()) &&
-        boxes[size_t(c - hov::CloseBox)])
-        boxes[size_t(c - hov::CloseBox)]->SetTop(-240);
+    if (isBox(c)) boxLook(c - hov::CloseBox, 1);
     if (c == hov::Thumb && thumbLook) thumbLook(1);
     if (c == hov::ThumbDrag && thumbLook) thumbLook(2);
     if (!t) return;

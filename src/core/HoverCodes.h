@@ -8,10 +8,8 @@
 
 #include <functional>
 #include <optional>
-#include <vector>
 
 namespace kvr::ui {
-class Image;
 class PictureBox;
 }  // namespace kvr::ui
 
@@ -44,8 +42,12 @@ struct HoverText {
 
 class HoverCode {
 public:
-    // The element under the pointer.
-    int IdxHov = 0;
+    HoverCode() = default;
+    HoverCode(const HoverCode&) = delete;
+    HoverCode& operator=(const HoverCode&) = delete;
+    // The element under the pointer; a window that keeps its code elsewhere binds it here.
+    int& IdxHov = own_;
+    explicit HoverCode(int& code) : IdxHov(code) {}
 
     // The window's texts; nullopt for a code without a text (the panel keeps its text).
     std::function<std::optional<HoverText>(int code)> textOf;
@@ -56,10 +58,11 @@ public:
     // Windows whose texts are always blue set the ink on every call.
     bool blueEveryCall = false;
 
-    // The elements that show the code: the icon strip, the close box(es) (code 300 + index),
-    // and the scroll thumb's looks (0 at rest, 1 pointed at, 2 dragged).
+    // The elements that show the code: the icon strip, the close box(es) (code 300 + index;
+    // looks 0 normal, 1 lit) and the scroll thumb (looks 0 at rest, 1 pointed at, 2 dragged).
     WorkIcons* icons = nullptr;
-    std::vector<ui::Image*> boxes;
+    int boxCount = 0;
+    std::function<void(int index, int look)> boxLook;
     std::function<void(int look)> thumbLook;
 
     // Makes c the hover code: the element of the old code returns to its normal look, the new
@@ -69,6 +72,9 @@ public:
     void Set(int c) {
         if (c != IdxHov) SetInfText(c);
     }
+
+private:
+    int own_ = 0;
 };
 
 // Puts the keyboard hint for hover code 0, 101 or 102 into TxtMsg (German when LngKvr is

@@ -1,6 +1,9 @@
 #include "KvrInf.h"
 
 #include "core/Globals.h"
+#include "core/NoticeLayout.h"
+#include "core/Pictures.h"
+#include "core/WorkPictures.h"
 
 #include "platform/files/FileSys.h"
 #include "platform/files/Numbers.h"
@@ -190,5 +193,168 @@ void KvrInfPlace(int W, int H, int screenW, int screenH) {
     if (LftInf < 0) LftInf = 0;
     if (TopInf < 0) TopInf = 0;
 }
+
+}  // namespace kvr
+
+// ---- the window -----------------------------------------------------------------------------
+
+namespace kvr {
+
+namespace {
+constexpr ui::Color Grey = 0x808080, White = 0xFFFFFF, Black = 0;
+constexpr double LogoW = 1350, LogoH = 900;
+}  // namespace
+
+KvrInfForm::KvrInfForm() : ChromeForm(ChromeParts{false, 0, false}) {
+    SetCaption(QStringLiteral("Info"));
+    SetBackColor(Grey);
+    SetForeColor(White);
+    SetFont(ui::Font{QStringLiteral("MS Sans Serif"), 9.75});
+    SetKeyPreview(true);
+    SetShowInTaskbar(false);
+    dragRules.threshold = 30;
+    dragRules.idleOnRelease = false;
+    InfPct.SetBorderStyle(ui::BorderStyle::None);
+    InfPct.SetTabStop(false);
+    InfPct.SetEnabled(false);
+    InfImg.SetPicture(InfoPictureStrip());
+    InfImg.Move(0, 0);
+    InfTmr.SetInterval(5000);
+    InfTmr.SetEnabled(false);
+    InfTmr.onTimer = [this] { PlayPicture(ui::Rnd() < 0.5); };
+}
+
+void KvrInfForm::KvrInfLodForm() {
+    const QString path = KvrInfFilePath();
+    if (!FileExists(path)) {
+        title_ = path;
+        text_ = German() ? QStringLiteral("Die InfoDatei ist weg! Weiß der Geier, was Sie da "
+                                          "angestellt haben,") +
+                               QStringLiteral(" aber unter diesen Umständen kann ich keine "
+                                              "Informationen mehr liefern.")
+                         : QStringLiteral("InfoFile hides away! Don't know what You've done "
+                                          "with it,") +
+                               QStringLiteral(" but in this case I can not give You any "
+                                              "Information.");
+    } else {
+        KvrInfGetInfText(path, title_, text_);
+    }
+    Draw();
+}
+
+void KvrInfForm::Draw() {
+    const ui::Font normal = GetFont();
+    ui::Font bold = normal;
+    bold.bold = true;
+    layout_ = KvrInfLayText(
+        title_, text_, [this](const QString& s) { return TextWidth(s); },
+        [this, normal, bold](const QString& s) {
+            SetFont(bold);
+            const double w = TextWidth(s);
+            SetFont(normal);
+            return w;
+        });
+    const int W = layout_.W, H = layout_.H;
+    KvrInfPlace(W, H, ui::ScreenWidth(), ui::ScreenHeight());
+    Move(LftInf, TopInf, W, H);
+
+    SetAutoRedraw(true);
+    Cls();
+    DrawNoticeFrame(*this);
+    HdrImg().SetPicture(PictureLogo());
+    HdrImg().Move(W - LogoW - 300, 120);
+    HdrImg().SetVisible(true);
+    const double picH = InfImg.Height();
+    InfPct.Move(270, H - picH - 180, 330, picH);
+    InfPct.SetVisible(true);
+    InfImg.SetLeft(0);
+
+    SetFont(bold);
+    SetForeColor(Black);
+    SetCurrentX(240);
+    SetCurrentY(135);
+    Print(title_, false);
+    SetForeColor(White);
+    SetCurrentX(210);
+    SetCurrentY(120);
+    Print(title_, false);
+    SetFont(normal);
+    for (const InfoTextLine& l : layout_.lines) {
+        if (l.empty) continue;
+        const double x = 750 + (layout_.f - l.width) / 2;
+        SetForeColor(Black);
+        SetCurrentX(x + 15);
+        SetCurrentY(l.y + 15);
+        Print(l.text, false);
+        SetForeColor(White);
+        SetCurrentX(x);
+        SetCurrentY(l.y);
+        Print(l.text, false);
+    }
+    SetAutoRedraw(false);
+    InfTmr.SetEnabled(true);
+}
+
+void KvrInfForm::PlayPicture(bool forward) {
+    const double W = InfImg.Width();
+    auto frame = [this](double off) {
+        if (!IsLoaded()) return false;
+        InfImg.SetLeft(off);
+        ui::WaitYielding(0.05);
+        return IsLoaded();
+    };
+    if (forward) {
+        for (double off = 0; off >= 450 - W;) {
+            off -= 330;
+            if (!frame(off)) return;
+        }
+        if (IsLoaded()) InfImg.SetLeft(0);
+    } else {
+        for (double off = 330 - W;; off += 330) {
+            if (!frame(off)) return;
+            if (off + 330 >= 0) break;
+        }
+    }
+}
+
+void KvrInfForm::OnUnload(bool& cancel) {
+    LftInf = Left();
+    TopInf = Top();
+    InfTmr.SetEnabled(false);
+    HdrImg().SetVisible(false);
+    InfPct.SetVisible(false);
+    ZomFrmClose(*this, 0, 0);
+}
+
+void KvrInfForm::OnKeyDown(int& keyCode, int shift) {
+    const int code = keyCode;
+    keyCode = 0;
+    if (shift != ui::kAltMask) {
+        Unload();
+        return;
+    }
+    switch (code) {
+    case ui::key::Home: Move(90, 90); break;
+    case ui::key::End:
+        Move(ui::ScreenWidth() - Width() - 90, ui::ScreenHeight() - Height() - 90);
+        break;
+    case ui::key::Left: Move(Left() - 50, Top()); break;
+    case ui::key::Right: Move(Left() + 50, Top()); break;
+    case ui::key::Up: Move(Left(), Top() - 50); break;
+    case ui::key::Down: Move(Left(), Top() + 50); break;
+    case ui::key::F4: Unload(); break;
+    default: break;
+    }
+}
+
+void KvrInfForm::OnClick() { Unload(); }
+
+KvrInfForm& KVR_INF() {
+    // Kept for the whole run (never destroyed, so that no window outlives the screen at exit).
+    static KvrInfForm* form = new KvrInfForm;
+    return *form;
+}
+
+void ShowInfoWindow() { KVR_INF().ShowModal(); }
 
 }  // namespace kvr

@@ -2,8 +2,9 @@
 // The info window KVR_INF and the info file of the language: looking a help tag up level by
 // level, laying the title and the text out beside the logo, and the window that shows them
 // until a key or a click closes it.
+#include "core/FormChrome.h"
+
 #include "platform/ui/Controls.h"
-#include "platform/ui/Form.h"
 
 #include <QString>
 
@@ -51,11 +52,10 @@ void KvrInfPlace(int W, int H, int screenW, int screenH);
 
 // KVR_INF: borderless, grey, white ink; the logo HdrImg (drag handle), the info picture InfImg
 // seen through InfPct, and the timer InfTmr that plays the picture every 5 seconds.
-class KvrInfForm : public ui::Form {
+class KvrInfForm : public ChromeForm {
 public:
     KvrInfForm();
 
-    ui::Image HdrImg{*this};
     ui::PictureBox InfPct{*this};
     ui::Image InfImg{InfPct};
     ui::Timer InfTmr{*this};
@@ -74,16 +74,12 @@ protected:
     void OnLoad() override { KvrInfLodForm(); }
     void OnUnload(bool& cancel) override;
     void OnKeyDown(int& keyCode, int shift) override;
-    void OnMouseDown(int button, int shift, double x, double y) override;
+    void OnClick() override;
 
 private:
-    void Close();
     void Draw();
     QString title_, text_;
     InfoLayout layout_;
-    int lftDrg_ = 0, topDrg_ = 0;
-    bool dragging_ = false;
-    bool closing_ = false;
 };
 
 // The one info window of the program (made on first use).
