@@ -182,13 +182,27 @@ void DrawRaisedFrame(ui::Form& f) {
     const double W = f.Width(), H = f.Height();
     f.SetAutoRedraw(true);
     f.SetDrawWidth(2);
+    // The white edge lies inside the window: a two-pixel pen centred on the window's edge
+    // would leave all of it under the black outline.
+    f.SetDrawStyle(ui::DrawStyle::InsideSolid);
     f.Box(0, 0, W - 15, H - 15, White);
+    f.SetDrawStyle(ui::DrawStyle::Solid);
     f.Line(15, H - 15, W - 15, H - 15, Grey);
     f.Line(W - 15, 30, W - 15, H - 15, Grey);
     f.SetDrawWidth(1);
     f.Box(0, 0, W - 15, H - 15, Black);
     f.PSet(15, H - 15, Grey);
     f.PSet(W - 15, 15, Grey);
+}
+
+void EraseRaisedFrame(ui::Form& f, double W, double H) {
+    f.SetAutoRedraw(true);
+    f.SetDrawWidth(2);
+    f.SetDrawStyle(ui::DrawStyle::InsideSolid);
+    f.Box(0, 0, W - 15, H - 15, f.BackColor());
+    f.SetDrawStyle(ui::DrawStyle::Solid);
+    f.SetDrawWidth(1);
+    f.Box(0, 0, W - 15, H - 15, f.BackColor());
 }
 
 void SetFrmFrame(ui::Form& f, double LFTfrm, double TOPfrm, double WDTfrm, double HGHfrm) {

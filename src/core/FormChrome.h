@@ -94,6 +94,8 @@ private:
 // The raised frame of a window (Algorithms of SetFrmFrame, step 3): white, grey and black
 // outlines of the box (0, 0)-(W - 15, H - 15). Persistent drawing is left on.
 void DrawRaisedFrame(ui::Form& f);
+// Erases the raised frame of a window that was W x H twips (before it is drawn at a new size).
+void EraseRaisedFrame(ui::Form& f, double W, double H);
 
 // Places the grey cover and then the window at the rectangle and draws the raised frame.
 void SetFrmFrame(ui::Form& f, double LFTfrm, double TOPfrm, double WDTfrm, double HGHfrm);
