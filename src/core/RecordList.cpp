@@ -35,7 +35,13 @@ void SyncPictureSize(ui::PictureBox& pic) {
 }
 
 RecordList::RecordList(ui::Form& f, WrkLst& l, Options o)
-    : form(f), lst(l), opt(o), RecLstPct(f), ScrBarPct(f), ScrPntPct(static_cast<ui::Container&>(ScrBarPct)), SizImg(f) {
+    : form(f),
+      lst(l),
+      opt(o),
+      RecLstPct(f),
+      ScrBarPct(f),
+      ScrPntPct(static_cast<ui::Container&>(ScrBarPct)),
+      SizImg(f) {
     RecLstPct.SetBorderStyle(ui::BorderStyle::None);
     RecLstPct.SetFont(ui::Font{QStringLiteral("MS Sans Serif"), 8.25});
     RecLstPct.SetAutoRedraw(true);

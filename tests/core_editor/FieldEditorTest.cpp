@@ -272,7 +272,8 @@ TEST_F(Editors, SavingStopsAtTheFirstFailingField) {
     ed->InpTxt[1].SetText(QString());
     Key(*ed, key::Return);
     Settle();
-    EXPECT_EQ(messages.back(), QString::fromUtf8("Das Feld «Title of Test» darf nicht leer sein."));
+    EXPECT_EQ(messages.back(),
+              QString::fromUtf8("Das Feld «Title of Test» darf nicht leer sein."));
     ed->InpTxt[1].SetText(QStringLiteral("Cup"));
     ed->InpTxt[3].SetText(QStringLiteral("x"));
     Key(*ed, key::Return);
