@@ -1,7 +1,9 @@
 #include "KvrMnt.h"
 
 #include "BarPictures.h"
+#include "FormChrome.h"
 #include "Globals.h"
+#include "RecordList.h"
 #include "platform/files/Numbers.h"
 #include "results/CompetitorArrays.h"
 #include "results/CompetitorList.h"
@@ -28,15 +30,6 @@ void PrintAt(ui::Surface& s, double x, double y, const QString& text, ui::Color 
     s.SetCurrentX(x);
     s.SetCurrentY(y);
     s.Print(text);
-}
-
-// A picture box placed while its form loads keeps the drawing area of its design size until it
-// is first shown; a background of the new size in its back colour makes the whole area drawable.
-void FitDrawingArea(ui::PictureBox& pic) {
-    QImage bg(ui::TwipsToPixels(pic.Width()), ui::TwipsToPixels(pic.Height()),
-              QImage::Format_RGB32);
-    bg.fill(ui::ToQColor(pic.BackColor()));
-    pic.SetPicture(bg);
 }
 
 // A text that ends at the stop.
@@ -83,7 +76,8 @@ void KvrMnt::MntCtrLodForm() {
         "  ",      "WW   9999 m",                 "  999%", "  ",    "WW   9999 m",
         "  999%",  "  ",                          "WW     9999 m", " 99."};
     TabMnt[0] = 0;
-    for (int k = 1; k <= 14; ++k) TabMnt[k] = TabMnt[k - 1] + TextWidth(QString::fromLatin1(pieces[k - 1]));
+    for (int k = 1; k <= 14; ++k)
+        TabMnt[k] = TabMnt[k - 1] + TextWidth(QString::fromLatin1(pieces[k - 1]));
 
     SetBackColor(kBlack);
     Move(0, 0, sw, sh);
@@ -97,7 +91,7 @@ void KvrMnt::MntCtrLodForm() {
     ClmNamPct.SetFontBold(false);
     const double headH = ClmNamPct.TextHeight(QStringLiteral("Ä"));
     ClmNamPct.Move(x0_, HdrImg.Height() + HghMnt, TabMnt[14], headH);
-    FitDrawingArea(ClmNamPct);
+    SyncPictureSize(ClmNamPct);
     const double L = ClmNamPct.TextWidth(QStringLiteral("99"));
     const bool ger = German();
     PrintAt(ClmNamPct, TabMnt[1] - back99, 0,
@@ -115,9 +109,9 @@ void KvrMnt::MntCtrLodForm() {
     if (NrwMnt < 0) NrwMnt = 0;
     RecLstPct.Move(x0_, y0, sw, double(NrwMnt) * HghMnt + MrgLst + 60);
     RecLstPct.SetFontSize(s);
-    FitDrawingArea(RecLstPct);
+    SyncPictureSize(RecLstPct);
 
-    SetMousePointer(ui::MousePointer::Custom);
+    SetCustomPointer(*this);
     MntCtrShwCntTitel();
     Refresh();
     ClmNamPct.SetVisible(true);

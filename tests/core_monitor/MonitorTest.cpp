@@ -178,7 +178,8 @@ TEST_F(Monitor, HeadingsInBothLanguages) {
     };
     const Case cases[] = {
         {"ENG", QStringLiteral("Competitor"), QStringLiteral("Flight 1"), QStringLiteral("Result")},
-        {"GER", QStringLiteral("Wettkämpfer"), QStringLiteral("Flug 1"), QStringLiteral("Resultat")},
+        {"GER", QStringLiteral("Wettkämpfer"), QStringLiteral("Flug 1"),
+         QStringLiteral("Resultat")},
     };
     FillCompetitors(2);
     for (const Case& c : cases) {
