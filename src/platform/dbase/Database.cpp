@@ -1,10 +1,12 @@
 #include "Database.h"
 
 #include "Engine.h"
+#include "platform/files/Cp1252.h"
 #include "platform/files/FileSys.h"
 #include "platform/files/Numbers.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -131,7 +133,20 @@ public:
     int64_t pos = 0;
     bool open = true;
     enum class Editing { None, Edit, Add } editing = Editing::None;
+    // The row being edited: the values set (they read back as given), the fields set in the
+    // order they were first set, and their bytes, encoded by SetField at the fields' places.
     std::vector<std::optional<Value>> buffer;
+    std::vector<int> setList;
+    QByteArray edited;
+
+    // The last text read from each field: a row after row of the same few texts (a status
+    // column) reads them without making a new string each time.
+    struct TextMemo {
+        int len = -1;
+        char bytes[24];
+        QString text;
+    };
+    mutable std::vector<TextMemo> memo;
 
     int64_t count() const { return int64_t(rs.rows.size()); }
     int fieldCount() const { return int(rs.computed ? rs.names.size() : rs.fields.size()); }
@@ -157,9 +172,33 @@ public:
         checkOpen();
         if (pos < 0 || pos >= count()) throw DbError(QStringLiteral("There is no current row."));
     }
+    void startEdit(Editing how) {
+        leaveEdit();
+        const size_t n = size_t(fieldCount());
+        if (buffer.size() != n) buffer.assign(n, std::nullopt);
+        if (edited.size() != rs.schema->recordLen) edited = QByteArray(rs.schema->recordLen, ' ');
+        editing = how;
+    }
     void leaveEdit() {
         editing = Editing::None;
-        buffer.clear();
+        for (int i : setList) buffer[size_t(i)].reset();
+        setList.clear();
+    }
+
+    Value text(int i, const DbfSchema& s, const DbfField& f, const char* rec, int64_t r) const {
+        const char* p = rec + f.offset;
+        int e = f.length;
+        while (e > 0 && (p[e - 1] == ' ' || p[e - 1] == '\0')) --e;
+        if (e == 0) return {};
+        if (e > int(sizeof(TextMemo::bytes))) return DecodeField(s, f, rec, r);
+        if (memo.size() != size_t(fieldCount())) memo.resize(size_t(fieldCount()));
+        TextMemo& m = memo[size_t(i)];
+        if (m.len != e || std::memcmp(m.bytes, p, size_t(e)) != 0) {
+            m.text = FromCp1252(QByteArray::fromRawData(p, e));
+            std::memcpy(m.bytes, p, size_t(e));
+            m.len = e;
+        }
+        return Value(m.text);
     }
 
     Value value(int i) const {
@@ -174,17 +213,21 @@ public:
         const DbfSchema& s = *rs.schema;
         if (rs.table) {
             const Table& t = *rs.table;
-            if (t.schema->descriptors != s.descriptors)
+            if (t.schema != rs.schema && t.schema->descriptors != s.descriptors)
                 throw DbError(QStringLiteral("The table %1 was replaced since the recordset was "
                                              "opened.")
                                   .arg(t.key));
             if (int64_t(r) >= t.count)
                 throw DbError(QStringLiteral("The row of table %1 no longer exists.").arg(t.key));
-            return DecodeField(*t.schema, t.schema->fields[size_t(rs.fields[size_t(i)])],
-                               t.record(r), r);
+            const DbfSchema& ts = *t.schema;
+            const DbfField& f = ts.fields[size_t(rs.fields[size_t(i)])];
+            if (f.type == 'C') return text(i, ts, f, t.record(r), r);
+            return DecodeField(ts, f, t.record(r), r);
         }
         const char* rec = rs.image.constData() + s.headerLen + int64_t(r) * s.recordLen;
-        return DecodeField(s, field(i), rec, r);
+        const DbfField& f = field(i);
+        if (f.type == 'C') return text(i, s, f, rec, r);
+        return DecodeField(s, f, rec, r);
     }
 };
 
@@ -272,16 +315,14 @@ void Recordset::Edit() {
     if (d->mode != OpenMode::Updatable)
         throw DbError(QStringLiteral("The recordset was not opened for changing its rows."));
     d->checkCurrent();
-    d->editing = RecordsetImpl::Editing::Edit;
-    d->buffer.assign(size_t(d->fieldCount()), std::nullopt);
+    d->startEdit(RecordsetImpl::Editing::Edit);
 }
 
 void Recordset::AddNew() {
     d->checkOpen();
     if (d->mode == OpenMode::ReadOnly)
         throw DbError(QStringLiteral("The recordset was opened read-only."));
-    d->editing = RecordsetImpl::Editing::Add;
-    d->buffer.assign(size_t(d->fieldCount()), std::nullopt);
+    d->startEdit(RecordsetImpl::Editing::Add);
 }
 
 void Recordset::SetField(const QString& name, const Value& v) { SetField(d->find(name), v); }
@@ -290,23 +331,23 @@ void Recordset::SetField(int i, const Value& v) {
     d->checkField(i);
     if (d->editing == RecordsetImpl::Editing::None)
         throw DbError(QStringLiteral("A field can only be set after Edit or AddNew."));
-    CheckField(*d->rs.schema, d->field(i), v);
-    d->buffer[size_t(i)] = v;
+    // Encoding checks the value too: one that does not fit throws and changes nothing.
+    EncodeField(*d->rs.schema, d->field(i), d->edited.data(), v);
+    std::optional<Value>& b = d->buffer[size_t(i)];
+    if (!b) d->setList.push_back(i);
+    b = v;
 }
 
 void Recordset::Update() {
     d->checkOpen();
     if (d->editing == RecordsetImpl::Editing::None)
         throw DbError(QStringLiteral("Update needs Edit or AddNew first."));
-    std::vector<std::pair<int, Value>> set;
-    for (size_t i = 0; i < d->buffer.size(); ++i)
-        if (d->buffer[i]) set.emplace_back(d->rs.fields[i], *d->buffer[i]);
     if (d->editing == RecordsetImpl::Editing::Edit) {
         d->checkCurrent();
-        d->core->updateRow(d->rs, d->rs.rows[size_t(d->pos)], set);
+        d->core->updateRow(d->rs, d->rs.rows[size_t(d->pos)], d->edited.constData(), d->setList);
     } else {
         const int64_t before = d->count();
-        const int64_t r = d->core->addRow(d->rs, set);
+        const int64_t r = d->core->addRow(d->rs, d->edited.constData(), d->setList);
         d->rs.rows.push_back(uint32_t(r));
         if (d->pos >= before) d->pos = d->count();
     }

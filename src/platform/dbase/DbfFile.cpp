@@ -110,9 +110,10 @@ double numericValue(const DbfSchema& s, const DbfField& f, const Value& v) {
     }
 }
 
-// The digits of a value for a numeric field, or an error when it does not fit.
-std::string numberDigits(const DbfSchema& s, const DbfField& f, const Value& v) {
-    char buf[64];
+// The digits of a value for a numeric field, or an error when it does not fit. out holds
+// 64 bytes; returns the count written.
+int numberDigits(const DbfSchema& s, const DbfField& f, const Value& v, char* out) {
+    char* const end = out + 64;
     if (f.col == ColType::Single) {
         float x = 0;
         if (v.kind() == Value::Kind::Single) {
@@ -126,13 +127,13 @@ std::string numberDigits(const DbfSchema& s, const DbfField& f, const Value& v) 
         }
         if (!std::isfinite(x)) throwOverflow(s, f, SngText(x), QStringLiteral("a number"));
         // The shortest digits that read back as the same float, fixed where they fit.
-        auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed);
-        if (r.ec == std::errc() && r.ptr - buf <= f.length) return std::string(buf, r.ptr);
-        r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
-        if (r.ec == std::errc() && r.ptr - buf <= f.length) return std::string(buf, r.ptr);
+        auto r = std::to_chars(out, end, x, std::chars_format::fixed);
+        if (r.ec == std::errc() && r.ptr - out <= f.length) return int(r.ptr - out);
+        r = std::to_chars(out, end, x, std::chars_format::scientific);
+        if (r.ec == std::errc() && r.ptr - out <= f.length) return int(r.ptr - out);
         // A narrow column of another program: its own number of decimals.
-        r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, f.decimals);
-        if (r.ec == std::errc() && r.ptr - buf <= f.length) return std::string(buf, r.ptr);
+        r = std::to_chars(out, end, x, std::chars_format::fixed, f.decimals);
+        if (r.ec == std::errc() && r.ptr - out <= f.length) return int(r.ptr - out);
         throwOverflow(s, f, SngText(x), QStringLiteral("at most %1 characters").arg(f.length));
     }
     int64_t n = 0;
@@ -149,77 +150,69 @@ std::string numberDigits(const DbfSchema& s, const DbfField& f, const Value& v) 
     const int64_t hi = f.col == ColType::Integer ? 32767 : std::numeric_limits<int32_t>::max();
     if (n < lo || n > hi)
         throwOverflow(s, f, QString::number(n), QStringLiteral("%1 to %2").arg(lo).arg(hi));
-    auto r = std::to_chars(buf, buf + sizeof buf, n);
-    if (r.ptr - buf > f.length)
+    auto r = std::to_chars(out, end, n);
+    if (r.ptr - out > f.length)
         throwOverflow(s, f, QString::number(n), QStringLiteral("at most %1 digits").arg(f.length));
-    return std::string(buf, r.ptr);
+    return int(r.ptr - out);
 }
 
-// The bytes a value takes in the field (without padding); empty for Null.
-QByteArray encodedBytes(const DbfSchema& s, const DbfField& f, const Value& v) {
-    if (v.isNull()) return {};
+// Writes the bytes a value takes in the field (without padding) to out, which holds
+// kFieldBuffer bytes; returns their count, 0 for Null. Nothing is allocated on the way for
+// the common kinds: a row edit encodes every field it sets.
+constexpr int kFieldBuffer = 256;
+int encodedBytes(const DbfSchema& s, const DbfField& f, const Value& v, char* out) {
+    if (v.isNull()) return 0;
     switch (f.type) {
     case 'C': {
-        QString t;
-        switch (v.kind()) {
-        case Value::Kind::Text: t = v.toString(); break;
-        case Value::Kind::Date:
-            if (!v.toDate().isValid()) return {};
-            t = v.toString();
-            break;
-        default: t = v.toString();
-        }
+        if (v.kind() == Value::Kind::Date && !v.toDate().isValid()) return 0;
+        const QString t = v.toString();
         qsizetype e = t.size();
         while (e > 0 && t[e - 1] == QLatin1Char(' ')) --e;
-        t.truncate(e);
-        if (t.size() > f.length)
+        if (e > f.length)
             throw DbError(QStringLiteral("The text \"%1\" is longer than the %2 characters of the "
                                          "column %3 of table %4.")
-                              .arg(t)
+                              .arg(t.left(e))
                               .arg(f.length)
                               .arg(f.name, s.table));
-        QByteArray b(t.size(), ' ');
-        for (qsizetype i = 0; i < t.size(); ++i) {
-            const int c = Cp1252Code(t[i]);
-            if (c < 0)
+        const QChar* c = t.constData();
+        for (qsizetype i = 0; i < e; ++i) {
+            const char16_t u = c[i].unicode();
+            const int code = u < 0x80 ? int(u) : Cp1252Code(c[i]);
+            if (code < 0)
                 throw DbError(QStringLiteral("The text \"%1\" for the column %2 of table %3 holds "
                                              "the character \"%4\", which a dBase table (code "
                                              "page 1252) cannot store.")
-                                  .arg(t, f.name, s.table, QString(t[i])));
-            b[i] = char(c);
+                                  .arg(t.left(e), f.name, s.table, QString(c[i])));
+            out[i] = char(code);
         }
-        return b;
+        return int(e);
     }
     case 'N':
-    case 'F': {
-        const std::string d = numberDigits(s, f, v);
-        return QByteArray(d.data(), qsizetype(d.size()));
-    }
+    case 'F': return numberDigits(s, f, v, out);
     case 'D': {
-        if (v.kind() == Value::Kind::Text && v.toString().trimmed().isEmpty()) return {};
+        if (v.kind() == Value::Kind::Text && v.toString().trimmed().isEmpty()) return 0;
         if (v.kind() != Value::Kind::Date) throwMismatch(s, f, v);
         const QDate d = v.toDate();
-        if (!d.isValid()) return {};
+        if (!d.isValid()) return 0;
         if (d.year() < 1 || d.year() > 9999)
             throwOverflow(s, f, v.toString(), QStringLiteral("the years 1 to 9999"));
-        char buf[16];
         const int y = d.year(), m = d.month(), dd = d.day();
-        buf[0] = char('0' + y / 1000);
-        buf[1] = char('0' + y / 100 % 10);
-        buf[2] = char('0' + y / 10 % 10);
-        buf[3] = char('0' + y % 10);
-        buf[4] = char('0' + m / 10);
-        buf[5] = char('0' + m % 10);
-        buf[6] = char('0' + dd / 10);
-        buf[7] = char('0' + dd % 10);
-        return QByteArray(buf, 8);
+        out[0] = char('0' + y / 1000);
+        out[1] = char('0' + y / 100 % 10);
+        out[2] = char('0' + y / 10 % 10);
+        out[3] = char('0' + y % 10);
+        out[4] = char('0' + m / 10);
+        out[5] = char('0' + m % 10);
+        out[6] = char('0' + dd / 10);
+        out[7] = char('0' + dd % 10);
+        return 8;
     }
     case 'L': {
         switch (v.kind()) {
         case Value::Kind::Bool:
         case Value::Kind::Int:
         case Value::Kind::Single:
-        case Value::Kind::Double: return QByteArray(v.toBool() ? "T" : "F", 1);
+        case Value::Kind::Double: out[0] = v.toBool() ? 'T' : 'F'; return 1;
         default: throwMismatch(s, f, v);
         }
     }
@@ -469,6 +462,12 @@ Value DecodeField(const DbfSchema& s, const DbfField& f, const char* rec, int64_
     }
     case 'N':
     case 'F': {
+        if (f.col != ColType::Single) {
+            int64_t v = 0;
+            const int q = QuickInteger(p, f.length, &v);
+            if (q > 0) return Value(v);
+            if (q == 0) return {};
+        }
         const char* b;
         int n;
         trimmed(p, f.length, &b, &n);
@@ -537,19 +536,23 @@ Value DecodeField(const DbfSchema& s, const DbfField& f, const char* rec, int64_
     return {};
 }
 
-void CheckField(const DbfSchema& s, const DbfField& f, const Value& v) { encodedBytes(s, f, v); }
+void CheckField(const DbfSchema& s, const DbfField& f, const Value& v) {
+    char buf[kFieldBuffer];
+    encodedBytes(s, f, v, buf);
+}
 
 void EncodeField(const DbfSchema& s, const DbfField& f, char* rec, const Value& v) {
-    const QByteArray b = encodedBytes(s, f, v);
+    char buf[kFieldBuffer];
+    const int n = encodedBytes(s, f, v, buf);
     char* p = rec + f.offset;
     if (f.type == 'N' || f.type == 'F') {
         // Numbers stand right-aligned.
-        const int pad = f.length - int(b.size());
+        const int pad = f.length - n;
         std::memset(p, ' ', size_t(pad));
-        std::memcpy(p + pad, b.constData(), size_t(b.size()));
+        std::memcpy(p + pad, buf, size_t(n));
     } else {
-        std::memcpy(p, b.constData(), size_t(b.size()));
-        std::memset(p + b.size(), ' ', size_t(f.length - b.size()));
+        std::memcpy(p, buf, size_t(n));
+        std::memset(p + n, ' ', size_t(f.length - n));
     }
 }
 

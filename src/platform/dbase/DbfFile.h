@@ -78,6 +78,25 @@ QByteArray BuildTableFile(const TableDef& def);
 // Writes record count, last-update date and change counter into the fixed header bytes.
 void StampHeader(char* header, int64_t recordCount, uint32_t counter, const QDate& today);
 
+// The whole number of a numeric field as our writer and most others store it: blanks, an
+// optional sign, at most 18 digits, blanks. Returns 1 with *out set, 0 for a blank field, and
+// -1 for anything else, which DecodeField reads (or refuses) in full.
+inline int QuickInteger(const char* p, int len, int64_t* out) {
+    int i = 0;
+    while (i < len && (p[i] == ' ' || p[i] == '\0')) ++i;
+    if (i == len) return 0;
+    bool neg = false;
+    if (p[i] == '-' || p[i] == '+') neg = p[i++] == '-';
+    const int first = i;
+    int64_t v = 0;
+    while (i < len && p[i] >= '0' && p[i] <= '9') v = v * 10 + (p[i++] - '0');
+    if (i == first || i - first > 18) return -1;
+    while (i < len && (p[i] == ' ' || p[i] == '\0')) ++i;
+    if (i != len) return -1;
+    *out = neg ? -v : v;
+    return 1;
+}
+
 // Field value of a record (rec points at the deletion flag). A malformed field throws a
 // damaged-file DbError naming the file and record (recno counted from 0).
 Value DecodeField(const DbfSchema& s, const DbfField& f, const char* rec, int64_t recno);

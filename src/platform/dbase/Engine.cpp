@@ -113,12 +113,17 @@ void Core::checkOpen() const {
     if (closed) throw DbError(QStringLiteral("The database %1 has been closed.").arg(dir));
 }
 
-std::shared_ptr<const sql::Statement> Core::parse(const QString& sql) {
-    auto it = statements_.constFind(sql);
+std::shared_ptr<const sql::Statement> Core::parse(const QString& sql,
+                                                  std::vector<Value>* numbers) {
+    if (!sql::Shape(sql, &shape_, numbers)) {
+        numbers->clear();
+        return sql::Parse(sql);  // says what is wrong with it
+    }
+    auto it = statements_.constFind(shape_);
     if (it != statements_.constEnd()) return it.value();
     auto st = sql::Parse(sql);
     if (statements_.size() >= 512) statements_.clear();
-    statements_.insert(sql, st);
+    statements_.insert(shape_, st);
     return st;
 }
 

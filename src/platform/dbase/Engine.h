@@ -76,9 +76,10 @@ public:
     void dropTable(const QString& name, bool ignoreMissing);
     void createIndex(const QString& table, const QString& column);
 
-    // Recordset writes (one row).
-    void updateRow(ResultSet& rs, int64_t row, const std::vector<std::pair<int, Value>>& set);
-    int64_t addRow(ResultSet& rs, const std::vector<std::pair<int, Value>>& set);
+    // Recordset writes (one row): the fields set (positions in rs.fields) are taken from the
+    // bytes of edited, a record laid out like the table's.
+    void updateRow(ResultSet& rs, int64_t row, const char* edited, const std::vector<int>& set);
+    int64_t addRow(ResultSet& rs, const char* edited, const std::vector<int>& set);
 
     void checkOpen() const;
 
@@ -92,9 +93,15 @@ private:
     std::vector<std::shared_ptr<Table>> touched_;
     std::optional<Journal> overlay_;  // a crashed writer's journal, read through by readers
     uint32_t overlayNonce_ = 0;
-    QHash<QString, std::shared_ptr<const sql::Statement>> statements_;
+    QHash<QString, std::shared_ptr<const sql::Statement>> statements_;  // by shape
+    QString shape_;
 
-    std::shared_ptr<const sql::Statement> parse(const QString& sql);
+    // The parsed statement of a text, and the numbers of the text for its literals' slots.
+    QByteArray scratch_;  // the record a recordset write puts together
+
+    // The table of an updatable recordset, checked in this turn; throws when it was replaced.
+    Table& editable(ResultSet& rs);
+    std::shared_ptr<const sql::Statement> parse(const QString& sql, std::vector<Value>* numbers);
     void refresh(Table& t);
     void checkFile(Table& t, const struct stat& st);
     void recoverHotJournal();

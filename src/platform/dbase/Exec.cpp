@@ -37,6 +37,9 @@ struct BCond {
     CmpOp op = CmpOp::Eq;
     bool negated = false;
     BOperand a, b;
+    // A whole-number column against a whole number fixed for the statement (1: a is the
+    // column, 2: b is): compared on the field's digits without making values.
+    int quick = 0;
     std::unique_ptr<BCond> l, r;
     std::unique_ptr<BQuery> sub;
 };
@@ -51,6 +54,7 @@ struct BQuery {
     int level = 0;
     std::unique_ptr<BCond> where;
     std::vector<KeyTerm> keys;
+    bool keysAreWhere = false;  // the condition is nothing but the key equalities, ANDed
 };
 
 enum Tri { False = 0, True = 1, Unknown = 2 };
@@ -109,7 +113,8 @@ int orderValues(const Value& a, const Value& b) {
 
 class Binder {
 public:
-    Binder(Core& core, const Params& params) : core_(core), params_(params) {}
+    Binder(Core& core, const Params& params, const std::vector<Value>& numbers)
+        : core_(core), params_(params), numbers_(numbers) {}
 
     struct Frame {
         std::shared_ptr<Table> table;
@@ -126,7 +131,7 @@ public:
         frames.push_back({q->table, alias});
         if (where) {
             q->where = cond(*where);
-            collectKeys(*q, q->where.get());
+            q->keysAreWhere = collectKeys(*q, q->where.get());
         }
         frames.pop_back();
         return q;
@@ -163,7 +168,20 @@ public:
     BOperand operand(const sql::Operand& o) const {
         BOperand b;
         switch (o.kind) {
-        case sql::Operand::Kind::Literal: b.v = o.lit; break;
+        case sql::Operand::Kind::Literal:
+            if (o.slot >= 0 && size_t(o.slot) < numbers_.size()) {
+                // The number of this text (the tree may have been parsed from another).
+                const Value& n = numbers_[size_t(o.slot)];
+                if (!o.negative)
+                    b.v = n;
+                else if (n.kind() == Value::Kind::Int)
+                    b.v = Value(-n.toInt());
+                else
+                    b.v = Value(-n.toDouble());
+            } else {
+                b.v = o.lit;
+            }
+            break;
         case sql::Operand::Kind::Param: b.v = params_[size_t(o.param)]; break;
         case sql::Operand::Kind::Column: {
             const auto [l, i] = resolve(o.col);
@@ -179,6 +197,14 @@ public:
 private:
     Core& core_;
     const Params& params_;
+    const std::vector<Value>& numbers_;
+
+    bool wholeColumn(const BOperand& o) const {
+        if (!o.column) return false;
+        const DbfField& f = frames[size_t(o.level)].table->schema->fields[size_t(o.field)];
+        return (f.type == 'N' || f.type == 'F') &&
+               (f.col == ColType::Integer || f.col == ColType::Long);
+    }
 
     [[noreturn]] static void unknown(const sql::ColRef& c, const QString& table) {
         throw DbError(QStringLiteral("The table %1 has no column %2.").arg(table, c.name));
@@ -193,6 +219,10 @@ private:
         case Cond::Kind::Compare:
             b->a = operand(c.a);
             b->b = operand(c.b);
+            if (wholeColumn(b->a) && !b->b.column && b->b.v.kind() == Value::Kind::Int)
+                b->quick = 1;
+            else if (wholeColumn(b->b) && !b->a.column && b->a.v.kind() == Value::Kind::Int)
+                b->quick = 2;
             break;
         case Cond::Kind::IsNull: b->a = operand(c.a); break;
         case Cond::Kind::And:
@@ -210,23 +240,29 @@ private:
 
     // Equalities of the query's own indexed columns with anything fixed while its rows are
     // read (constants, parameters, columns of an enclosing query), joined by AND at the top.
-    void collectKeys(BQuery& q, const BCond* c) {
-        if (!c) return;
+    // Returns whether the condition consists of the collected equalities alone.
+    bool collectKeys(BQuery& q, const BCond* c) {
+        if (!c) return false;
         if (c->kind == Cond::Kind::And) {
-            collectKeys(q, c->l.get());
-            collectKeys(q, c->r.get());
-            return;
+            const bool l = collectKeys(q, c->l.get());
+            const bool r = collectKeys(q, c->r.get());
+            return l && r;
         }
-        if (c->kind != Cond::Kind::Compare || c->op != CmpOp::Eq) return;
+        if (c->kind != Cond::Kind::Compare || c->op != CmpOp::Eq) return false;
         auto own = [&](const BOperand& o) {
             return o.column && o.level == q.level && q.table->indexes.size() > size_t(o.field) &&
                    q.table->indexes[size_t(o.field)];
         };
         auto fixed = [&](const BOperand& o) { return !o.column || o.level < q.level; };
-        if (own(c->a) && fixed(c->b))
+        if (own(c->a) && fixed(c->b)) {
             q.keys.push_back({c->a.field, c->b});
-        else if (own(c->b) && fixed(c->a))
+            return true;
+        }
+        if (own(c->b) && fixed(c->a)) {
             q.keys.push_back({c->b.field, c->a});
+            return true;
+        }
+        return false;
     }
 };
 
@@ -239,23 +275,40 @@ Value operandValue(const BOperand& o, const Scopes& sc) {
 
 bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn);
 
+Tri outcome(CmpOp op, int r) {
+    bool t = false;
+    switch (op) {
+    case CmpOp::Eq: t = r == 0; break;
+    case CmpOp::Ne: t = r != 0; break;
+    case CmpOp::Lt: t = r < 0; break;
+    case CmpOp::Gt: t = r > 0; break;
+    case CmpOp::Le: t = r <= 0; break;
+    case CmpOp::Ge: t = r >= 0; break;
+    }
+    return t ? True : False;
+}
+
 Tri eval(const BCond& c, Scopes& sc) {
     switch (c.kind) {
     case Cond::Kind::Compare: {
+        if (c.quick) {
+            const BOperand& col = c.quick == 1 ? c.a : c.b;
+            const Scope& s = sc[size_t(col.level)];
+            const DbfField& f = s.t->schema->fields[size_t(col.field)];
+            int64_t x = 0;
+            const int q = QuickInteger(s.rec + f.offset, f.length, &x);
+            if (q == 0) return Unknown;
+            if (q > 0) {
+                const int64_t y = (c.quick == 1 ? c.b : c.a).v.toInt();
+                const int r = x < y ? -1 : (x > y ? 1 : 0);
+                return outcome(c.op, c.quick == 1 ? r : -r);
+            }
+            // Digits written otherwise: read as values below.
+        }
         const Value a = operandValue(c.a, sc);
         const Value b = operandValue(c.b, sc);
         if (a.isNull() || b.isNull()) return Unknown;
-        const int r = compareValues(a, b);
-        bool t = false;
-        switch (c.op) {
-        case CmpOp::Eq: t = r == 0; break;
-        case CmpOp::Ne: t = r != 0; break;
-        case CmpOp::Lt: t = r < 0; break;
-        case CmpOp::Gt: t = r > 0; break;
-        case CmpOp::Le: t = r <= 0; break;
-        case CmpOp::Ge: t = r >= 0; break;
-        }
-        return t ? True : False;
+        return outcome(c.op, compareValues(a, b));
     }
     case Cond::Kind::IsNull: {
         const bool n = operandValue(c.a, sc).isNull();
@@ -300,12 +353,30 @@ bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn)
     Index* best = nullptr;
     IndexKey bestKey;
     size_t bestSize = 0;
+    // The equalities of whole-number columns, checked on the digits of each row before its
+    // condition: a row that fails one fails the condition (they are joined by AND at its top).
+    struct Filter {
+        int offset, length;
+        int64_t num;
+    };
+    Filter filters[8];
+    int nfilters = 0;
+    std::vector<int> fields;
+    std::vector<IndexKey> keys;
+    bool distinct = true;
     for (const KeyTerm& k : q.keys) {
         const Value v = operandValue(k.other, sc);
         IndexKey key;
-        if (!SearchKey(s.fields[size_t(k.field)], v, &key)) return true;  // nothing can be equal
+        const DbfField& kf = s.fields[size_t(k.field)];
+        if (!SearchKey(kf, v, &key)) return true;  // nothing can be equal
+        if (nfilters < 8 && (kf.type == 'N' || kf.type == 'F') &&
+            (kf.col == ColType::Integer || kf.col == ColType::Long))
+            filters[nfilters++] = {kf.offset, kf.length, key.num};
         Index* ix = t.index(k.field);
         if (!ix) continue;
+        if (std::find(fields.begin(), fields.end(), k.field) != fields.end()) distinct = false;
+        fields.push_back(k.field);
+        keys.push_back(key);
         const size_t n = ix->estimate(key);
         if (!best || n < bestSize) {
             best = ix;
@@ -313,11 +384,38 @@ bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn)
             bestSize = n;
         }
     }
+    if (fields.size() >= 2 && distinct) {
+        // Several indexed columns pinned: their compound index lists only the rows that may
+        // hold all the keys at once.
+        std::vector<size_t> order(fields.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return fields[a] < fields[b]; });
+        std::vector<int> sortedFields;
+        std::vector<IndexKey> sortedKeys;
+        for (size_t i : order) {
+            sortedFields.push_back(fields[i]);
+            sortedKeys.push_back(keys[i]);
+        }
+        if (Index* c = t.compound(sortedFields)) {
+            best = c;
+            bestKey = Index::fold(sortedKeys);
+        }
+    }
+    // Rows whose digits meet every filter meet a condition made of those equalities alone.
+    const bool filtersDecide = q.keysAreWhere && nfilters == int(q.keys.size());
     auto visit = [&](int64_t r) {
         const char* rec = t.record(r);
         if (RecordDeleted(s, rec, r)) return true;
+        bool decided = filtersDecide;
+        for (int i = 0; i < nfilters; ++i) {
+            int64_t x = 0;
+            const int qi = QuickInteger(rec + filters[i].offset, filters[i].length, &x);
+            if (qi == 0 || (qi > 0 && x != filters[i].num)) return true;
+            if (qi < 0) decided = false;
+        }
         sc[size_t(q.level)] = Scope{&t, rec, r};
-        if (q.where && eval(*q.where, sc) != True) return true;
+        if (!decided && q.where && eval(*q.where, sc) != True) return true;
         return fn(r);
     };
     if (best) {
@@ -333,11 +431,11 @@ bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn)
     return true;
 }
 
-void checkParams(const sql::Statement& st, const Params& params) {
+void checkParams(const sql::Statement& st, const QString& text, const Params& params) {
     if (int(params.size()) != st.paramCount)
         throw DbError(QStringLiteral("The statement \"%1\" has %2 parameter marks but %3 values "
                                      "were given.")
-                          .arg(st.text.trimmed())
+                          .arg(text.trimmed())
                           .arg(st.paramCount)
                           .arg(params.size()));
 }
@@ -373,18 +471,19 @@ Value addTo(const Value& base, const Value& delta, bool subtract) {
 }  // namespace
 
 ResultSet Core::select(const QString& sqlText, const Params& params, bool updatable) {
-    const auto st = parse(sqlText);
+    std::vector<Value> numbers;
+    const auto st = parse(sqlText, &numbers);
     if (st->kind != sql::Statement::Kind::Select)
         throw DbError(QStringLiteral("A recordset opens on a SELECT statement, not on \"%1\".")
                           .arg(sqlText.trimmed()));
-    checkParams(*st, params);
+    checkParams(*st, sqlText, params);
     const sql::Select& s = *st->select;
     if (updatable && (s.distinct || s.aggregate()))
         throw DbError(QStringLiteral("The statement \"%1\" gives computed rows, which cannot be "
                                      "changed.")
                           .arg(sqlText.trimmed()));
     ReadTurn turn(*this);
-    Binder b(*this, params);
+    Binder b(*this, params, numbers);
     std::unique_ptr<BQuery> q = b.query(s.table, s.alias, s.where.get());
     Table& t = *q->table;
     const DbfSchema& schema = *t.schema;
@@ -541,8 +640,9 @@ ResultSet Core::appendOnly(const QString& name) {
 }
 
 int Core::execute(const QString& sqlText, const Params& params) {
-    const auto st = parse(sqlText);
-    checkParams(*st, params);
+    std::vector<Value> numbers;
+    const auto st = parse(sqlText, &numbers);
+    checkParams(*st, sqlText, params);
     if (st->kind == sql::Statement::Kind::Select)
         throw DbError(QStringLiteral("A SELECT statement opens a recordset; it cannot be executed: "
                                      "\"%1\".")
@@ -551,7 +651,7 @@ int Core::execute(const QString& sqlText, const Params& params) {
     int changed = 0;
     if (st->kind == sql::Statement::Kind::Update) {
         const sql::Update& u = *st->update;
-        Binder b(*this, params);
+        Binder b(*this, params, numbers);
         std::unique_ptr<BQuery> q = b.query(u.table, QString(), u.where.get());
         Table& t = *q->table;
         const DbfSchema& schema = *t.schema;
@@ -602,7 +702,7 @@ int Core::execute(const QString& sqlText, const Params& params) {
         const DbfSchema& schema = *t->schema;
         QByteArray rec = t->blankRecord();
         std::vector<int> seen;
-        Binder b(*this, params);
+        Binder b(*this, params, numbers);
         for (size_t i = 0; i < ins.columns.size(); ++i) {
             const int f = schema.find(ins.columns[i]);
             if (f < 0)
@@ -663,34 +763,52 @@ void Core::insertFreeRow(const QString& name,
     turn.finish();
 }
 
-void Core::updateRow(ResultSet& rs, int64_t row, const std::vector<std::pair<int, Value>>& set) {
-    WriteTurn turn(*this);
-    std::shared_ptr<Table> t = table(rs.table->key);
-    if (t != rs.table || t->schema->descriptors != rs.schema->descriptors)
+Table& Core::editable(ResultSet& rs) {
+    // Checked against its file in this turn already, the table needs no new look.
+    if (!rs.table->loaded || rs.table->epoch != epoch_) {
+        if (table(rs.table->key) != rs.table)
+            throw DbError(QStringLiteral("The table %1 was replaced since the recordset was "
+                                         "opened.")
+                              .arg(rs.table->key));
+    }
+    Table& t = *rs.table;
+    if (t.schema != rs.schema && t.schema->descriptors != rs.schema->descriptors)
         throw DbError(QStringLiteral("The table %1 was replaced since the recordset was opened.")
-                          .arg(rs.table->key));
-    const DbfSchema& schema = *t->schema;
-    if (row < 0 || row >= t->count || RecordDeleted(schema, t->record(row), row))
-        throw DbError(QStringLiteral("The row of table %1 no longer exists.").arg(t->key));
-    QByteArray rec(t->record(row), schema.recordLen);
-    for (const auto& [f, v] : set) EncodeField(schema, schema.fields[size_t(f)], rec.data(), v);
-    t->setRecord(row, rec.constData());
-    touch(t);
+                          .arg(t.key));
+    return t;
+}
+
+void Core::updateRow(ResultSet& rs, int64_t row, const char* edited, const std::vector<int>& set) {
+    WriteTurn turn(*this);
+    Table& t = editable(rs);
+    const DbfSchema& schema = *t.schema;
+    if (row < 0 || row >= t.count || RecordDeleted(schema, t.record(row), row))
+        throw DbError(QStringLiteral("The row of table %1 no longer exists.").arg(t.key));
+    // The fields set go over the row as it is now; the others stay.
+    scratch_.resize(schema.recordLen);
+    char* rec = scratch_.data();
+    std::memcpy(rec, t.record(row), size_t(schema.recordLen));
+    for (int i : set) {
+        const DbfField& f = schema.fields[size_t(rs.fields[size_t(i)])];
+        std::memcpy(rec + f.offset, edited + f.offset, size_t(f.length));
+    }
+    if (t.setRecord(row, rec)) touch(rs.table);
     turn.finish();
 }
 
-int64_t Core::addRow(ResultSet& rs, const std::vector<std::pair<int, Value>>& set) {
+int64_t Core::addRow(ResultSet& rs, const char* edited, const std::vector<int>& set) {
     WriteTurn turn(*this);
-    std::shared_ptr<Table> t = table(rs.table->key);
-    if (t != rs.table || t->schema->descriptors != rs.schema->descriptors)
-        throw DbError(QStringLiteral("The table %1 was replaced since the recordset was opened.")
-                          .arg(rs.table->key));
-    const DbfSchema& schema = *t->schema;
-    QByteArray rec = t->blankRecord();
-    for (const auto& [f, v] : set) EncodeField(schema, schema.fields[size_t(f)], rec.data(), v);
-    t->appendRecord(rec.constData());
-    const int64_t r = t->count - 1;
-    touch(t);
+    Table& t = editable(rs);
+    const DbfSchema& schema = *t.schema;
+    scratch_ = t.blankRecord();
+    char* rec = scratch_.data();
+    for (int i : set) {
+        const DbfField& f = schema.fields[size_t(rs.fields[size_t(i)])];
+        std::memcpy(rec + f.offset, edited + f.offset, size_t(f.length));
+    }
+    t.appendRecord(rec);
+    const int64_t r = t.count - 1;
+    touch(rs.table);
     turn.finish();
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace kvr::db::sql {
 
@@ -18,6 +19,7 @@ struct Token {
     Kind kind = Kind::End;
     QString text;  // identifier, symbol, or the number's digits
     int pos = 0;
+    int ordinal = -1;  // a number: its position among the numbers of the text
 };
 
 bool identStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
@@ -63,6 +65,7 @@ private:
     std::vector<Token> toks_;
     size_t at_ = 0;
     int params_ = 0;
+    int numbers_ = 0;
 
     [[noreturn]] void fail(const QString& why) const {
         const Token& t = cur();
@@ -115,6 +118,7 @@ private:
                 }
                 t.kind = Token::Kind::Number;
                 t.text = src_.mid(i, j - i);
+                t.ordinal = numbers_++;
                 i = j;
             } else if (c == QLatin1Char('\'')) {
                 QString s;
@@ -208,24 +212,11 @@ private:
     }
 
     Value number(bool negative) {
-        const QString digits = cur().text;
-        next();
-        const QByteArray b = digits.toLatin1();
-        const char* p = b.constData();
-        const char* e = p + b.size();
-        if (!digits.contains(QLatin1Char('.')) && !digits.contains(QLatin1Char('e')) &&
-            !digits.contains(QLatin1Char('E'))) {
-            int64_t v = 0;
-            auto r = std::from_chars(p, e, v);
-            if (r.ec == std::errc() && r.ptr == e) return Value(negative ? -v : v);
-        }
-        double d = 0;
-        auto r = std::from_chars(p, e, d);
-        if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d)) {
-            --at_;
+        Value v;
+        if (!NumberValue(cur().text, negative, &v))
             fail(QStringLiteral("the number is out of range"));
-        }
-        return Value(negative ? -d : d);
+        next();
+        return v;
     }
 
     // A constant, a '?' or (when allowed) a column.
@@ -241,10 +232,13 @@ private:
             const bool neg = isSymbol("-");
             next();
             if (cur().kind != Token::Kind::Number) fail(QStringLiteral("a number was expected"));
+            o.slot = cur().ordinal;
+            o.negative = neg;
             o.lit = number(neg);
             return o;
         }
         if (cur().kind == Token::Kind::Number) {
+            o.slot = cur().ordinal;
             o.lit = number(false);
             return o;
         }
@@ -490,6 +484,111 @@ private:
 std::shared_ptr<const Statement> Parse(const QString& text) {
     Parser p(text);
     return p.statement();
+}
+
+bool NumberValue(QStringView digits, bool negative, Value* out) {
+    char buf[64];
+    if (digits.size() > qsizetype(sizeof buf)) return false;
+    bool whole = true;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const char16_t u = digits[i].unicode();
+        if (u >= 0x80) return false;  // digits of other scripts are no number of ours
+        buf[i] = char(u);
+        if (u == '.' || u == 'e' || u == 'E') whole = false;
+    }
+    const char* p = buf;
+    const char* e = buf + digits.size();
+    if (whole) {
+        int64_t v = 0;
+        auto r = std::from_chars(p, e, v);
+        if (r.ec == std::errc() && r.ptr == e) {
+            *out = Value(negative ? -v : v);
+            return true;
+        }
+    }
+    double d = 0;
+    auto r = std::from_chars(p, e, d);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d)) return false;
+    *out = Value(negative ? -d : d);
+    return true;
+}
+
+// Mirrors the tokenizer: whatever it would refuse makes the shape fail, so that a shape
+// always stands for texts that parse alike.
+bool Shape(const QString& text, QString* shape, std::vector<Value>* numbers) {
+    const QChar* s = text.constData();
+    const int n = int(text.size());
+    shape->clear();
+    shape->reserve(n);
+    numbers->clear();
+    bool prevIdent = false;
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        if (c.isSpace()) {
+            shape->append(c);
+            ++i;
+            continue;
+        }
+        const int start = i;
+        bool ident = false;
+        if (identStart(c)) {
+            int j = i + 1;
+            while (j < n && identPart(s[j])) ++j;
+            ident = true;
+            i = j;
+        } else if (c.isDigit() ||
+                   (c == QLatin1Char('.') && !prevIdent && i + 1 < n && s[i + 1].isDigit())) {
+            int j = i;
+            while (j < n && s[j].isDigit()) ++j;
+            if (j < n && s[j] == QLatin1Char('.')) {
+                ++j;
+                while (j < n && s[j].isDigit()) ++j;
+            }
+            if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+                int k = j + 1;
+                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
+                if (k < n && s[k].isDigit()) {
+                    while (k < n && s[k].isDigit()) ++k;
+                    j = k;
+                }
+            }
+            if (j < n && identPart(s[j])) return false;
+            Value v;
+            if (!NumberValue(QStringView(s + i, j - i), false, &v)) return false;
+            numbers->push_back(std::move(v));
+            shape->append(QLatin1Char('#'));
+            prevIdent = false;
+            i = j;
+            continue;
+        } else if (c == QLatin1Char('\'')) {
+            int j = i + 1;
+            bool closed = false;
+            while (j < n) {
+                if (s[j] == QLatin1Char('\'')) {
+                    if (j + 1 < n && s[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    closed = true;
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            if (!closed) return false;
+            i = j;
+        } else if (c == QLatin1Char('?')) {
+            ++i;
+        } else {
+            const char16_t u = c.unicode();
+            if (u >= 0x80 || !std::strchr("=<>(),*.+-;", char(u)) || u == 0) return false;
+            ++i;
+        }
+        shape->append(QStringView(s + start, i - start));
+        prevIdent = ident;
+    }
+    return true;
 }
 
 }  // namespace kvr::db::sql

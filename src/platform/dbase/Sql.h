@@ -22,6 +22,9 @@ struct Operand {
     ColRef col;
     Value lit;
     int param = -1;  // position among the statement's '?' marks
+    // A number literal: its position among the numbers of the text, and the minus before it.
+    int slot = -1;
+    bool negative = false;
 };
 
 enum class CmpOp { Eq, Ne, Lt, Gt, Le, Ge };
@@ -93,5 +96,14 @@ struct Statement {
 
 // Parses one statement; a text that is not one of the forms throws DbError naming the spot.
 std::shared_ptr<const Statement> Parse(const QString& text);
+
+// The programs write numbers into their statement texts, so one statement comes with ever
+// new numbers. Shape gives the text with every number replaced by '#' (the same for all of
+// them, and parsing to the same tree) and the numbers' values in the order of the text (the
+// operands' slots). False when the text cannot be a statement: Parse then tells why.
+bool Shape(const QString& text, QString* shape, std::vector<Value>* numbers);
+
+// The value of a number literal as the parser reads it; false when it is out of range.
+bool NumberValue(QStringView digits, bool negative, Value* out);
 
 }  // namespace kvr::db::sql

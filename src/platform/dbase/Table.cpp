@@ -11,15 +11,45 @@ void Index::reset() {
     built_ = false;
 }
 
+namespace {
+constexpr uint64_t kFoldSeed = 0x243F6A8885A308D3ull;
+uint64_t foldStep(uint64_t h, const IndexKey& k) {
+    uint64_t x = uint64_t(k.num);
+    if (!k.text.isEmpty()) x ^= uint64_t(::qHash(k.text)) * 0xC2B2AE3D27D4EB4Full;
+    h = (h ^ x) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+}
+}  // namespace
+
+IndexKey Index::fold(const std::vector<IndexKey>& parts) {
+    uint64_t h = kFoldSeed;
+    for (const IndexKey& k : parts) h = foldStep(h, k);
+    IndexKey out;
+    out.num = int64_t(h);
+    return out;
+}
+
+bool Index::keyOf(const DbfSchema& s, const char* rec, int64_t recno, IndexKey* key) const {
+    if (fields_.size() == 1) return FieldKey(s, s.fields[size_t(fields_[0])], rec, recno, key);
+    uint64_t h = kFoldSeed;
+    IndexKey k;
+    for (int f : fields_) {
+        if (!FieldKey(s, s.fields[size_t(f)], rec, recno, &k)) return false;
+        h = foldStep(h, k);
+    }
+    key->num = int64_t(h);
+    key->text.clear();
+    return true;
+}
+
 void Index::build(const Table& t) {
     reset();
     const DbfSchema& s = *t.schema;
-    const DbfField& f = s.fields[size_t(field_)];
     IndexKey k;
     for (int64_t r = 0; r < t.count; ++r) {
         const char* rec = t.record(r);
         if (RecordDeleted(s, rec, r)) continue;
-        if (FieldKey(s, f, rec, r, &k)) map_[k].recs.push_back(uint32_t(r));
+        if (keyOf(s, rec, r, &k)) map_[k].recs.push_back(uint32_t(r));
     }
     built_ = true;
 }
@@ -53,13 +83,12 @@ const std::vector<uint32_t>& Index::lookup(const Table& t, const IndexKey& k) {
     if (p.stale > p.recs.size() / 2 + 16) {
         // Drop the rows that have left this key since they were listed.
         const DbfSchema& s = *t.schema;
-        const DbfField& f = s.fields[size_t(field_)];
         IndexKey cur;
         auto keep = [&](uint32_t r) {
             if (int64_t(r) >= t.count) return false;
             try {
                 const char* rec = t.record(r);
-                return !RecordDeleted(s, rec, r) && FieldKey(s, f, rec, r, &cur) && cur == k;
+                return !RecordDeleted(s, rec, r) && keyOf(s, rec, r, &cur) && cur == k;
             } catch (const DbError&) {
                 return true;  // the statement's own check reports the damage
             }
@@ -83,42 +112,81 @@ Index* Table::index(int field) {
     return ix;
 }
 
+Index* Table::compound(const std::vector<int>& fields) {
+    for (auto& c : compounds)
+        if (c->fields() == fields) {
+            if (!c->built()) c->build(*this);
+            return c.get();
+        }
+    if (compounds.size() >= 8) return nullptr;
+    compounds.push_back(std::make_unique<Index>(fields));
+    compounds.back()->build(*this);
+    return compounds.back().get();
+}
+
 void Table::rekey(int64_t r, const char* oldRec, const char* newRec) {
     const DbfSchema& s = *schema;
-    for (auto& ix : indexes) {
-        if (!ix || !ix->built()) continue;
-        const DbfField& f = s.fields[size_t(ix->field())];
-        if (oldRec && newRec &&
-            std::memcmp(oldRec + f.offset, newRec + f.offset, size_t(f.length)) == 0 &&
-            oldRec[0] == newRec[0])
-            continue;
+    if (oldRec && newRec && oldRec[0] == newRec[0]) {
+        // Most changes leave every indexed column as it was.
+        bool same = true;
+        for (int fi : indexedFields) {
+            const DbfField& f = s.fields[size_t(fi)];
+            if (std::memcmp(oldRec + f.offset, newRec + f.offset, size_t(f.length)) != 0) {
+                same = false;
+                break;
+            }
+        }
+        if (same) return;
+    }
+    auto follow = [&](Index& ix) {
+        if (!ix.built()) return;
+        if (oldRec && newRec && oldRec[0] == newRec[0]) {
+            bool same = true;
+            for (int fi : ix.fields()) {
+                const DbfField& f = s.fields[size_t(fi)];
+                if (std::memcmp(oldRec + f.offset, newRec + f.offset, size_t(f.length)) != 0) {
+                    same = false;
+                    break;
+                }
+            }
+            if (same) return;
+        }
         IndexKey ko, kn;
         bool ho = false, hn = false;
         try {
-            ho = oldRec && !RecordDeleted(s, oldRec, r) && FieldKey(s, f, oldRec, r, &ko);
-            hn = newRec && !RecordDeleted(s, newRec, r) && FieldKey(s, f, newRec, r, &kn);
+            ho = oldRec && !RecordDeleted(s, oldRec, r) && ix.keyOf(s, oldRec, r, &ko);
+            hn = newRec && !RecordDeleted(s, newRec, r) && ix.keyOf(s, newRec, r, &kn);
         } catch (const DbError&) {
             // A malformed field: the index is rebuilt (and reports it) when next used.
-            ix->reset();
-            continue;
+            ix.reset();
+            return;
         }
-        if (ho && hn && ko == kn) continue;
-        if (ho) ix->left(ko);
-        if (hn) ix->add(kn, uint32_t(r));
-    }
+        if (ho && hn && ko == kn) return;
+        if (ho) ix.left(ko);
+        if (hn) ix.add(kn, uint32_t(r));
+    };
+    for (auto& ix : indexes)
+        if (ix) follow(*ix);
+    for (auto& ix : compounds) follow(*ix);
 }
 
 void Table::adopt(QByteArray newImage, SchemaPtr newSchema, int64_t newCount, uint32_t newCounter) {
     const bool sameLayout = loaded && schema && schema->descriptors == newSchema->descriptors &&
                             schema->headerLen == newSchema->headerLen;
     if (!sameLayout) {
+        compounds.clear();
         indexes.clear();
+        indexedFields.clear();
         indexes.resize(newSchema->fields.size());
         for (size_t i = 0; i < newSchema->fields.size(); ++i)
-            if (newSchema->fields[i].indexed) indexes[i] = std::make_unique<Index>(int(i));
+            if (newSchema->fields[i].indexed) {
+                indexes[i] = std::make_unique<Index>(int(i));
+                indexedFields.push_back(int(i));
+            }
     } else if (newCount < count) {
         for (auto& ix : indexes)
             if (ix) ix->reset();
+        for (auto& ix : compounds) ix->reset();
     } else {
         const int rl = newSchema->recordLen;
         const char* oldBase = image.constData() + schema->headerLen;
@@ -152,13 +220,14 @@ void Table::markDirty(int64_t r) {
     }
 }
 
-void Table::setRecord(int64_t r, const char* bytes) {
+bool Table::setRecord(int64_t r, const char* bytes) {
     const int rl = schema->recordLen;
     char* dst = image.data() + schema->headerLen + r * int64_t(rl);
-    if (std::memcmp(dst, bytes, size_t(rl)) == 0) return;
+    if (std::memcmp(dst, bytes, size_t(rl)) == 0) return false;
     rekey(r, dst, bytes);
     std::memcpy(dst, bytes, size_t(rl));
     markDirty(r);
+    return true;
 }
 
 void Table::appendRecord(const char* bytes) {

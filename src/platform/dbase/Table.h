@@ -15,14 +15,23 @@ namespace kvr::db {
 
 class Table;
 
-// Rows by the value of one column. Lists only grow while rows change: a row that leaves a
-// key stays in its list until the list is compacted, so every hit is checked against the
-// row itself (the statement's condition does that anyway).
+// Rows by the value of one column, or (a compound index, made for statements that pin
+// several indexed columns at once) by the values of several. Lists only grow while rows
+// change: a row that leaves a key stays in its list until the list is compacted, so every
+// hit is checked against the row itself (the statement's condition does that anyway). A
+// compound key folds its columns' keys into one number, which different rows may share.
 class Index {
 public:
-    explicit Index(int field) : field_(field) {}
-    int field() const { return field_; }
+    explicit Index(int field) : fields_{field} {}
+    explicit Index(std::vector<int> fields) : fields_(std::move(fields)) {}
+    int field() const { return fields_[0]; }
+    const std::vector<int>& fields() const { return fields_; }
     bool built() const { return built_; }
+
+    // The key of a record (not deleted); false when it has none (a Null column).
+    bool keyOf(const DbfSchema& s, const char* rec, int64_t recno, IndexKey* key) const;
+    // The compound key of the columns' own keys, in the order of fields().
+    static IndexKey fold(const std::vector<IndexKey>& parts);
 
     void build(const Table& t);
     void reset();
@@ -38,7 +47,7 @@ private:
         uint32_t stale = 0;
         bool sorted = true;
     };
-    int field_;
+    std::vector<int> fields_;
     bool built_ = false;
     std::unordered_map<IndexKey, Posting> map_;
 };
@@ -73,6 +82,8 @@ public:
     int64_t count = 0;
     uint32_t counter = 0;
     std::vector<std::unique_ptr<Index>> indexes;  // one per field, null where none
+    std::vector<std::unique_ptr<Index>> compounds;  // over indexed fields, made on demand
+    std::vector<int> indexedFields;                  // the fields that have an index
 
     // Changes not yet written: records rewritten (below committedCount) and appended.
     int64_t committedCount = 0;
@@ -87,13 +98,17 @@ public:
     }
     // The index of a field, built on first use; null when the column has none.
     Index* index(int field);
+    // The compound index of indexed fields (ascending, at least two), made and built on first
+    // use; null when there are too many already.
+    Index* compound(const std::vector<int>& fields);
 
     // Replaces the image with a new one read from the file; indexes follow the records that
     // changed. The schema must already be parsed from the new image.
     void adopt(QByteArray newImage, SchemaPtr newSchema, int64_t newCount, uint32_t newCounter);
 
-    // Changes in memory, kept for the next commit.
-    void setRecord(int64_t r, const char* bytes);
+    // Changes in memory, kept for the next commit. setRecord returns false when the row
+    // holds these bytes already (nothing changes then).
+    bool setRecord(int64_t r, const char* bytes);
     void appendRecord(const char* bytes);
     void clearChanges();
 

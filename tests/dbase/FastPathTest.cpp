@@ -1,0 +1,308 @@
+// The short cuts of the engine give what the long way gives: statements that share a parsed
+// tree but not their numbers, whole numbers compared on their digits, compound lookups after
+// every kind of change, and rows edited field by field.
+#include "DbTestUtil.h"
+
+#include <QFile>
+
+#include <cstdlib>
+#include <random>
+
+using namespace kvr::db;
+using namespace kvr::db::test;
+using kvr::test::readBytes;
+using kvr::test::writeBytes;
+
+namespace {
+
+const char* const kClcInsert =
+    "INSERT INTO kvr_clc (cnt_index, cmp_index, fly_index, st1_index, st2_index, hgh, hrz_err, "
+    "vtc_err, sts) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+// kvr_clc with rows of three contests, four competitors and three flights, two pairs each.
+void FillPairs(Database& db) {
+    CreateKvrTables(db);
+    db.BeginTrans();
+    int i = 0;
+    for (int cnt = -3; cnt <= 3; cnt += 3)
+        for (int cmp = 1; cmp <= 4; ++cmp)
+            for (int fly = 1; fly <= 3; ++fly)
+                for (int p = 1; p <= 2; ++p, ++i)
+                    db.Execute(kClcInsert, {cnt, cmp, fly, p, p + 1, 100 + i, i % 4, i % 3,
+                                            i % 5 == 0 ? "NC" : "OK"});
+    db.CommitTrans();
+}
+
+const char* const kKeyRows =
+    "SELECT st1_index, hgh, sts FROM kvr_clc WHERE cnt_index = ? AND cmp_index = ? AND "
+    "fly_index = ?";
+// The same rows by a condition that no index serves: every row is read and compared.
+const char* const kScanRows =
+    "SELECT st1_index, hgh, sts FROM kvr_clc WHERE (cnt_index = ? AND cmp_index = ? AND "
+    "fly_index = ?) OR 1 = 0";
+
+}  // namespace
+
+TEST(DbaseStatements, TextsThatDifferOnlyInTheirNumbersGiveTheirOwnRows) {
+    QTemporaryDir dir;
+    auto db = Database::Open(dir.path());
+    FillPairs(*db);
+    // Each text runs on the connection that has seen the others, and on a new one.
+    const char* const texts[] = {
+        "SELECT hgh FROM kvr_clc WHERE cnt_index = 0 AND cmp_index = 2 AND fly_index = 3",
+        "SELECT hgh FROM kvr_clc WHERE cnt_index = 3 AND cmp_index = 4 AND fly_index = 1",
+        "SELECT hgh FROM kvr_clc WHERE cnt_index = 3 AND cmp_index = 44 AND fly_index = 1",
+        "SELECT hgh FROM kvr_clc WHERE cnt_index =-3 AND cmp_index = 1 AND fly_index = 2",
+        "SELECT hgh FROM kvr_clc WHERE cnt_index = - 3 AND cmp_index = 1 AND fly_index = 2",
+        "SELECT hgh FROM kvr_clc WHERE cnt_index = 3.0 AND cmp_index = 1 AND fly_index = 2",
+        "SELECT hgh FROM kvr_clc WHERE cnt_index = 2.5 AND cmp_index = 1 AND fly_index = 2",
+        "SELECT hgh FROM kvr_clc WHERE cnt_index = 3e0 AND cmp_index = 1 AND fly_index = 2",
+        "SELECT hgh FROM kvr_clc WHERE cnt_index = 99999999999999999999 AND cmp_index = 1 AND "
+        "fly_index = 2",
+        "SELECT hgh FROM kvr_clc WHERE hgh > 130 AND hgh < 135",
+        "SELECT hgh FROM kvr_clc WHERE hgh > 110 AND hgh < 115",
+        "SELECT hgh FROM kvr_clc WHERE hgh > .5e2 AND hgh < 1.02e2",
+        "SELECT hgh FROM kvr_clc WHERE 130 < hgh AND 135 > hgh",
+        "SELECT COUNT(*) FROM kvr_clc WHERE cmp_index = 2",
+        "SELECT COUNT(*) FROM kvr_clc WHERE cmp_index = 3",
+    };
+    for (const char* t : texts) {
+        const QString sql = QString::fromLatin1(t);
+        auto fresh = Database::Open(dir.path());
+        EXPECT_EQ(Query(*db, sql), Query(*fresh, sql)) << t;
+    }
+    EXPECT_EQ(Query(*db, QString::fromLatin1(texts[1])), QStringLiteral("166|167"));
+    EXPECT_EQ(Query(*db, QString::fromLatin1(texts[4])), QStringLiteral("102|103"));
+
+    // Numbers in changes: each statement adds its own.
+    for (int add : {5, 7, -2}) {
+        db->Execute(QStringLiteral("UPDATE kvr_clc SET hgh = hgh %1 %2, vtc_err = %3 WHERE "
+                                   "cnt_index = 0 AND cmp_index = 1 AND fly_index = 1")
+                        .arg(add < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                        .arg(std::abs(add))
+                        .arg(add * 10));
+        db->Execute(QStringLiteral("INSERT INTO kvr_clc (cnt_index, cmp_index, st1_index) VALUES "
+                                   "(9, %1, %2)")
+                        .arg(add)
+                        .arg(-add));
+    }
+    EXPECT_EQ(Query(*db, QStringLiteral("SELECT hgh, vtc_err FROM kvr_clc WHERE cnt_index = 0 AND "
+                                        "cmp_index = 1 AND fly_index = 1")),
+              QStringLiteral("134,-20|135,-20"));
+    EXPECT_EQ(Query(*db, QStringLiteral("SELECT cmp_index, st1_index FROM kvr_clc WHERE "
+                                        "cnt_index = 9")),
+              QStringLiteral("5,-5|7,-7|-2,2"));
+
+    // A number the statement cannot hold is refused even when its text shape is known.
+    const QString err = ErrorOf([&] {
+        Query(*db, QStringLiteral("SELECT hgh FROM kvr_clc WHERE hgh > 1e999 AND hgh < 135"));
+    });
+    EXPECT_TRUE(err.contains(QLatin1String("out of range"))) << err.toStdString();
+    EXPECT_TRUE(ErrorOf([&] {
+                    Query(*db, QStringLiteral("SELECT hgh FROM kvr_clc WHERE hgh > 1x AND hgh < "
+                                              "135"));
+                }).contains(QLatin1String("runs into a name")));
+    EXPECT_TRUE(ErrorOf([&] {
+                    Query(*db, QStringLiteral("SELECT hgh FROM kvr_clc WHERE hgh > # AND hgh < "
+                                              "135"));
+                }).contains(QLatin1String("has no meaning")));
+    // Errors quote the text as given, not the one its tree was parsed from.
+    EXPECT_EQ(Query(*db, QStringLiteral("SELECT hgh FROM kvr_clc WHERE hgh > ? AND hgh < 103"),
+                    {100}),
+              QStringLiteral("101|102"));
+    EXPECT_TRUE(ErrorOf([&] {
+                    Query(*db, QStringLiteral("SELECT hgh FROM kvr_clc WHERE hgh > ? AND hgh < "
+                                              "135"));
+                }).contains(QLatin1String("WHERE hgh > ? AND hgh < 135")));
+}
+
+TEST(DbaseFormat, WholeNumbersSpelledByOtherWritersCompareByTheirValue) {
+    QTemporaryDir dir;
+    {
+        auto db = Database::Open(dir.path());
+        db->CreateTable({QStringLiteral("odd"),
+                         {{QStringLiteral("a"), ColType::Integer},
+                          {QStringLiteral("b"), ColType::Long},
+                          {QStringLiteral("c"), ColType::Integer},
+                          {QStringLiteral("n"), ColType::Integer}}});
+        db->CreateIndex(QStringLiteral("odd"), QStringLiteral("a"));
+        db->CreateIndex(QStringLiteral("odd"), QStringLiteral("b"));
+        for (int r = 0; r < 9; ++r)
+            db->Execute(QStringLiteral("INSERT INTO odd (a, b, c, n) VALUES (1, 1, 1, ?)"), {r});
+    }
+    // Another program's spellings of 5 (a, c) and 7 (b), row by row, and its Nulls.
+    const char* const a[] = {"5     ", "   005", "    +5", "   5.0", "******", "      ",
+                             "    -5", "  5   ", "\0\0\0\0\0" "5"};
+    const char* const b[] = {"7          ", "          7", "        007", "       +7.0",
+                             "          7", "          7", "          7", "***********",
+                             "          7"};
+    const QString path = dir.filePath(QStringLiteral("ODD.DBF"));
+    QByteArray f = readBytes(path);
+    const int hl = uint8_t(f[8]) | uint8_t(f[9]) << 8, rl = uint8_t(f[10]) | uint8_t(f[11]) << 8;
+    for (int r = 0; r < 9; ++r) {
+        char* rec = f.data() + hl + r * rl;
+        std::memcpy(rec + 1, a[r], 6);
+        std::memcpy(rec + 7, b[r], 11);
+        std::memcpy(rec + 18, a[r], 6);
+    }
+    writeBytes(path, f);
+
+    auto db = Database::Open(dir.path());
+    struct Case {
+        const char* where;
+        Params params;
+        const char* rows;  // the n of the rows found
+    } cases[] = {
+        {"a = 5", {}, "0|1|2|3|7|8"},
+        {"a = ?", {5}, "0|1|2|3|7|8"},
+        {"a = 5.0", {}, "0|1|2|3|7|8"},
+        {"c = 5", {}, "0|1|2|3|7|8"},
+        {"a = -5", {}, "6"},
+        {"a <> 5", {}, "6"},
+        {"c < 0", {}, "6"},
+        {"5 > c", {}, "6"},
+        {"a IS NULL", {}, "4|5"},
+        {"a = 5 AND b = 7", {}, "0|1|2|3|8"},
+        {"b = ? AND a = ?", {7, 5}, "0|1|2|3|8"},
+        {"a = 5 AND b = 7 AND c >= 5", {}, "0|1|2|3|8"},
+        {"b = 7 AND c = -5", {}, "6"},
+    };
+    for (const Case& c : cases) {
+        const QString sql =
+            QStringLiteral("SELECT n FROM odd WHERE ") + QString::fromLatin1(c.where);
+        EXPECT_EQ(Query(*db, sql, c.params), QString::fromLatin1(c.rows)) << c.where;
+    }
+    // A field that is no number at all is reported, through the index and without it.
+    f[hl + 1] = 'x';
+    f[hl + 18] = 'x';
+    writeBytes(path, f);
+    auto damaged = Database::Open(dir.path());
+    for (const char* where : {"a = 5", "c = 5", "a = 5 AND b = 7"})
+        EXPECT_TRUE(ErrorOf([&] {
+                        Query(*damaged, QStringLiteral("SELECT n FROM odd WHERE ") +
+                                            QString::fromLatin1(where));
+                    }).contains(QLatin1String("damaged")))
+            << where;
+}
+
+TEST(DbaseRecordsets, CompoundLookupsFollowEveryChange) {
+    QTemporaryDir dir;
+    auto db = Database::Open(dir.path());
+    FillPairs(*db);
+    std::mt19937 rng(2024);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto key = [&]() -> Params { return {3 * pick(-1, 1), pick(1, 4), pick(1, 3)}; };
+    auto same = [&](Database& on, int step) {
+        for (int k = 0; k < 6; ++k) {
+            const Params p = key();
+            ASSERT_EQ(Query(on, QString::fromLatin1(kKeyRows), p),
+                      Query(on, QString::fromLatin1(kScanRows), p))
+                << "step " << step << " key " << p[0].toInt() << "," << p[1].toInt() << ","
+                << p[2].toInt();
+        }
+    };
+    same(*db, -1);
+    for (int step = 0; step < 240; ++step) {
+        const bool txn = pick(0, 2) == 0;
+        if (txn) db->BeginTrans();
+        const Params k = key();
+        switch (pick(0, 5)) {
+        case 0:  // a flight's rows freed
+            db->Execute(QStringLiteral("UPDATE kvr_clc SET cnt_index = 0 WHERE cnt_index = ? AND "
+                                       "cmp_index = ? AND fly_index = ?"),
+                        k);
+            break;
+        case 1:  // a free row taken or a row appended
+            InsertFreeRow(*db, QStringLiteral("kvr_clc"),
+                          {{QStringLiteral("cnt_index"), k[0]},
+                           {QStringLiteral("cmp_index"), k[1]},
+                           {QStringLiteral("fly_index"), k[2]},
+                           {QStringLiteral("hgh"), 500 + step}});
+            break;
+        case 2: {  // rows moved to another key through a recordset
+            auto rs = db->OpenRecordset(QString::fromLatin1("SELECT * FROM kvr_clc WHERE "
+                                                            "cnt_index = ? AND cmp_index = ? AND "
+                                                            "fly_index = ?"),
+                                        OpenMode::Updatable, k);
+            for (; !rs->Eof(); rs->MoveNext()) {
+                rs->Edit();
+                rs->SetField(QStringLiteral("fly_index"), pick(1, 3));
+                rs->SetField(QStringLiteral("hgh"), step);
+                rs->Update();
+            }
+            break;
+        }
+        case 3: {  // appended through a recordset
+            auto rs = db->OpenRecordset(QStringLiteral("kvr_clc"), OpenMode::AppendOnly);
+            rs->AddNew();
+            for (int c = 0; c < 3; ++c) rs->SetField(c, k[size_t(c)]);
+            rs->SetField(QStringLiteral("sts"), QStringLiteral("TL"));
+            rs->Update();
+            break;
+        }
+        case 4:  // a column beside the keys: the lookups stay as they are
+            db->Execute(QStringLiteral("UPDATE kvr_clc SET hgh = hgh + 1 WHERE cmp_index = ?"),
+                        {k[1]});
+            break;
+        default: {  // another connection changes the file under this one
+            auto other = Database::Open(dir.path());
+            if (txn) break;  // this connection holds the writer slot
+            other->Execute(QStringLiteral("UPDATE kvr_clc SET cmp_index = ? WHERE cnt_index = ? "
+                                          "AND cmp_index = ? AND fly_index = ?"),
+                           {pick(1, 4), k[0], k[1], k[2]});
+            break;
+        }
+        }
+        if (txn) {
+            same(*db, step);
+            if (pick(0, 1))
+                db->CommitTrans();
+            else
+                db->Rollback();
+        }
+        same(*db, step);
+    }
+    auto fresh = Database::Open(dir.path());
+    same(*fresh, 999);
+}
+
+TEST(DbaseRecordsets, AnEditWritesItsFieldsOverTheRowAsItIsAtUpdate) {
+    QTemporaryDir dir;
+    auto db = Database::Open(dir.path());
+    FillPairs(*db);
+    const QString one = QStringLiteral("WHERE cnt_index = 3 AND cmp_index = 1 AND fly_index = 2");
+    auto rs =
+        db->OpenRecordset(QStringLiteral("SELECT * FROM kvr_clc ") + one, OpenMode::Updatable);
+    ASSERT_EQ(rs->RecordCount(), 2);
+    // Texts read row by row are each row's own, and follow a change of the row.
+    EXPECT_EQ(rs->Field(QStringLiteral("sts")).toString(), QStringLiteral("NC"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->Field(QStringLiteral("sts")).toString(), QStringLiteral("OK"));
+    db->Execute(QStringLiteral("UPDATE kvr_clc SET sts = 'MX' ") + one + QStringLiteral(" AND "
+                                                                           "st1_index = 2"));
+    EXPECT_EQ(rs->Field(QStringLiteral("sts")).toString(), QStringLiteral("MX"));
+    rs->MoveFirst();
+
+    rs->Edit();
+    rs->SetField(QStringLiteral("hgh"), 777);
+    EXPECT_FALSE(ErrorOf([&] { rs->SetField(QStringLiteral("sts"), "TOO LONG"); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { rs->SetField(QStringLiteral("hrz_err"), 40000); }).isEmpty());
+    rs->SetField(QStringLiteral("vtc_err"), Value());
+    EXPECT_EQ(rs->Field(QStringLiteral("hgh")).toInt(), 777);
+    EXPECT_TRUE(rs->IsNull(QStringLiteral("vtc_err")));
+    // A statement changes the row between Edit and Update: what it wrote stays where the edit
+    // set nothing.
+    db->Execute(QStringLiteral("UPDATE kvr_clc SET sts = 'MN', hrz_err = 9, hgh = 1 ") + one +
+                QStringLiteral(" AND st1_index = 1"));
+    rs->Update();
+    // An edit that sets what the row holds already changes nothing.
+    rs->Edit();
+    rs->SetField(QStringLiteral("hgh"), 777);
+    rs->Update();
+    rs->Close();
+    auto again = Database::Open(dir.path());
+    EXPECT_EQ(Query(*again, QStringLiteral("SELECT st1_index, hgh, hrz_err, vtc_err, sts FROM "
+                                           "kvr_clc ") +
+                                one),
+              QStringLiteral("1,777,9,~,MN|2,151,3,0,MX"));
+}
