@@ -29,8 +29,15 @@ void NextHotSpot(ui::Form& f, int hoverCode, const std::vector<HotSpot>& cycle) 
     for (size_t i = 0; i < cycle.size(); ++i)
         if (cycle[i].code == hoverCode) next = (i + 1) % cycle.size();
     const QPointF at = cycle[next].at;
-    ui::SetCursorPos(int(RoundHalfEven((f.Left() + at.x()) / 15)),
-                     int(RoundHalfEven((f.Top() + at.y()) / 15)));
+    const QPoint target(int(RoundHalfEven((f.Left() + at.x()) / 15)),
+                        int(RoundHalfEven((f.Top() + at.y()) / 15)));
+    // The window layer passes on no move to the place the pointer already has; a hover code
+    // reset meanwhile (by an activation) would then never be set again.
+    if (ui::GetCursorPos() == target) {
+        ui::SetCursorPos(target.x() + 1, target.y());
+        ui::DoEvents();
+    }
+    ui::SetCursorPos(target.x(), target.y());
     ui::DoEvents();
     f.SetMousePointer(ui::MousePointer::Default);
     f.SetMousePointer(ui::MousePointer::Arrow);

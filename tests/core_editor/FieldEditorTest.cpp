@@ -324,6 +324,12 @@ TEST_F(Editors, HotSpotKeysWalkIconsAndCloseBox) {
     // The lit icon follows the hover code.
     EXPECT_EQ(ed->icons.WrkCtrImg[45].Top(), -300);
     EXPECT_EQ(ed->icons.WrkCtrImg[48].Top(), 0);
+    // An activation resets the code while the pointer rests on icon 45: Ctrl+Tab still lands
+    // there with its code.
+    ed->SetInfText(0);
+    Key(*ed, key::Tab, ui::kCtrlMask);
+    Settle();
+    EXPECT_EQ(ed->IdxHov, 245);
     // Ctrl+Enter with the pointer on the bare window shows the Ctrl+Tab hint.
     Move(ed->Widget(), 3000, 3300);
     EXPECT_EQ(ed->IdxHov, 0);
