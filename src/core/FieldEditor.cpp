@@ -368,6 +368,8 @@ void FieldEditor::OnActivate() {
 }
 
 void FieldEditor::OnUnload(bool& cancel) {
+    if (rules.unloadDisables) SetEnabled(false);
+    if (rules.unloadHidesCover) HideCover();
     if (rules.posLeft) *rules.posLeft = Left();
     if (rules.posTop) *rules.posTop = Top();
 }

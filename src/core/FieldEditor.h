@@ -43,6 +43,8 @@ struct EditorRules {
     bool activationFocus = false;    // activation first gives the keyboard focus to CurInp
     bool activation = true;          // activation runs SetFocus(CurInp)
     bool insertHeader = true;        // INSERT mode shows the header's lower title
+    bool unloadDisables = true;      // the window takes no input while it closes
+    bool unloadHidesCover = true;    // and hides the grey cover first
     int firstField = 1;              // first field to hold the highlight
     // The Ctrl+Tab cycle: work icons in order, then the close box.
     std::vector<int> cycleIcons{45, 48};

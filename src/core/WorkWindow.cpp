@@ -56,6 +56,9 @@ WorkWindow::WorkWindow(int k, WrkLst& l, RecordList::Options options)
                            static_cast<ui::Control*>(&list.ScrBarPct),
                            static_cast<ui::Control*>(&list.SizImg)})
         SetCustomPointer(*c);
+    // The thumb shows the arrow; its custom picture is for the drag.
+    SetCustomPointer(list.ScrPntPct);
+    list.ScrPntPct.SetMousePointer(ui::MousePointer::Arrow);
 }
 
 void WorkWindow::Register() {
