@@ -1,5 +1,6 @@
 #include "KvrCtr.h"
 
+#include "core/BarInfo.h"
 #include "core/ContestLoad.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
@@ -118,6 +119,9 @@ KvrCtr::KvrCtr() : ChromeForm(ChromeParts{true, 0, true}) {
     for (ui::Image* img : {&WinCncImg, &WinDonImg, &WinIcoImg, &WinEscImg, &HlpImg, &RmvImg,
                            &LodImg, &SavImg, &MouImg[0], &MouImg[1]})
         img->SetVisible(false);
+
+    // Every text of the bar's info panel, its own and those of others, goes through one writer.
+    SetBarInfoWriter([this](const QString& text) { WrtInfText(*this, text); });
 }
 
 // ---- icons ---------------------------------------------------------------------------------
@@ -165,7 +169,7 @@ void KvrCtr::KvrCtrSetInfText(int code) {
         text = QStringLiteral("Move Window  [ Alt + <- | -> ]");
     else
         text = IconHint(code);
-    WrtInfText(*this, text);
+    WriteBarInfo(text);
     ui::DoEvents();
 }
 
@@ -193,10 +197,12 @@ void KvrCtr::LayOut() {
     ui::PictureBox& panel = InfPnlPct();
     panel.SetBackColor(BackColor());
     panel.Move(2400, BarHeight - 390, BarWidth - 2520, panel.Height());
-    DrawSunkenFrame(panel);
+    // The panel is shown before its frame is drawn: a hidden picture box keeps the drawing
+    // surface of its old size, and the frame would be cut off.
     HdrPct()->SetVisible(true);
     CtrPct.SetVisible(true);
     panel.SetVisible(true);
+    DrawSunkenFrame(panel);
     SetAutoRedraw(false);
 }
 
@@ -259,7 +265,7 @@ void KvrCtr::KvrCtrLodForm() {
     TagFrm = QStringLiteral("0101");
 
     InfPnlPct().SetForeColor(Red);
-    WrtInfText(*this, QStringLiteral("Connecting DataBase ..."));
+    WriteBarInfo(QStringLiteral("Connecting DataBase ..."));
     ui::DoEvents();
 
     OpnDataBase();
@@ -284,7 +290,7 @@ void KvrCtr::KvrCtrLodForm() {
 void KvrCtr::KvrCtrWrkTerminate() {
     BsyCtr = 1;
     InfPnlPct().SetForeColor(Red);
-    WrtInfText(*this, QStringLiteral("Terminating Session ..."));
+    WriteBarInfo(QStringLiteral("Terminating Session ..."));
 
     ui::Image& icon = CtrImg[99];
     auto iconPoint = [&] {
@@ -307,7 +313,7 @@ void KvrCtr::KvrCtrWrkTerminate() {
     SetMousePointer(ui::MousePointer::Custom);
     CtrPct.SetEnabled(false);
 
-    if (StsDbs > 0) WrtInfText(*this, QStringLiteral("Disconnecting DataBase ..."));
+    if (StsDbs > 0) WriteBarInfo(QStringLiteral("Disconnecting DataBase ..."));
 
     for (int k : {4, 3, 2, 1}) {
         try {

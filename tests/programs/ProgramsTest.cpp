@@ -82,8 +82,8 @@ TEST_P(Programs, StartShowTheFirstFormAndEndWithCodeZeroOnAltF4) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, Programs,
-    ::testing::Values(Program{"kvr_ad", "KVR_AD.EXE", 0x000010},
-                      Program{"kvrwatch", "KVRWATCH.EXE", 0x000000},
+    // Kvr_ad's start-up goes through its start-up messages first; tests/core_startup runs it.
+    ::testing::Values(Program{"kvrwatch", "KVRWATCH.EXE", 0x000000},
                       Program{"kvrhr_de", "KVRHR_DE.EXE", 0xC0C0C0},
                       Program{"kvrhr_en", "KVRHR_EN.EXE", 0xC0C0C0},
                       Program{"asc_pr", "ASC_PR.EXE", 0x000000}),
