@@ -350,6 +350,8 @@ TEST_F(Startup, ShutdownAnimatesClosesTheWorkWindowsInOrderAndWritesTheSettings)
     texts_.clear();
     clockReads_.clear();
     ZomStp = 123456789;
+    // The release of the button that started the command was lost: no button is held.
+    bar.FlgBtn = 1;
 
     EXPECT_EQ(Terminate(), 0);
 

@@ -2,6 +2,8 @@
 // close box, the zoom animations and the recovery that closes a work window; the load message.
 #include "WindowTesting.h"
 #include "core/FormChrome.h"
+#include "core/InfoPanel.h"
+#include "core/KvrScr.h"
 #include "core/KvrDmy.h"
 #include "core/KvrLod.h"
 #include "core/WorkWindows.h"
@@ -338,6 +340,49 @@ TEST_F(Chrome, UnlWrkFormClosesOneWorkWindowInItsOrder) {
     EXPECT_EQ(closed, (std::vector<int>{4, 3, 1, 2}));
     EXPECT_FALSE(UnlWrkForm());
     for (int k = 1; k <= 4; ++k) RegisterWorkWindow(k, {});
+}
+
+TEST_F(Chrome, TheInfoPanelSitsAlongTheBottomInItsSunkenFrame) {
+    SetFrmFrame(win, 1500, 1500, 6000, 3000);
+    win.InfPnlPct().SetVisible(true);
+    DrwInfPanel(win);
+    ui::PictureBox& p = win.InfPnlPct();
+    EXPECT_EQ(p.Left(), 120);
+    EXPECT_EQ(p.Top(), 3000 - 390);
+    EXPECT_EQ(p.Width(), 6000 - 240);
+    EXPECT_EQ(p.Height(), 300);
+    EXPECT_EQ(p.BackColor(), win.BackColor());
+    EXPECT_FALSE(p.Enabled()) << "the panel takes no mouse input";
+    p.SetForeColor(0x0000FF);
+    WrtInfText(win, QStringLiteral("Printing Results ..."));
+    WrtInfText(win, QStringLiteral("Printing"));
+    const QImage img = p.PersistentImage();
+    const double w = 5760, h = 300;
+    EXPECT_EQ(uitest::PixelAt(img, 0, 150), 0x808080);
+    EXPECT_EQ(uitest::PixelAt(img, 3000, 0), 0x808080);
+    EXPECT_EQ(uitest::PixelAt(img, w - 15, 150), 0xFFFFFF);
+    EXPECT_EQ(uitest::PixelAt(img, 3000, h - 15), 0xFFFFFF);
+    const double tw = p.TextWidth(QStringLiteral("Printing"));
+    EXPECT_TRUE(wintest::HasColour(img, 120, 45, 120 + tw, 255, 0x0000FF));
+    EXPECT_FALSE(wintest::HasColour(img, 135 + tw, 45, w - 45, 255, 0x0000FF))
+        << "the longer text before is cleared";
+}
+
+TEST_F(Chrome, TheBackdropShowsItsPictureAtTheTopLeftAndItsColourElsewhere) {
+    ui::Host::Get().SetScreenSize(1280, 1024);
+    KvrScr& scr = KVR_SCR();
+    scr.Move(0, 0, 1280 * 15, 1024 * 15);
+    scr.Show();
+    uitest::Settle();
+    const QImage img = scr.Grab();
+    EXPECT_EQ(uitest::PixelAt(img, 1100 * 15, 900 * 15), 0x100000);
+    EXPECT_EQ(uitest::PixelAt(img, 500 * 15, 900 * 15), 0x100000);
+    EXPECT_EQ(uitest::PixelAt(img, 10 * 15, 10 * 15), 0x100000) << "the picture's sky";
+    EXPECT_NE(uitest::PixelAt(img, 500 * 15, 740 * 15), 0x100000) << "the picture's ground";
+    EXPECT_FALSE(scr.Enabled());
+    EXPECT_FALSE(scr.ShowInTaskbar());
+    EXPECT_EQ(scr.Caption(), QStringLiteral("Screen"));
+    scr.Unload();
 }
 
 TEST_F(Chrome, TheLoadMessageCentresByItsDesignedSizeAndDrawsItsFrame) {

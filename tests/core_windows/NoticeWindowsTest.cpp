@@ -385,6 +385,25 @@ TEST_F(Notices, TheMouseAnswersOnReleaseAndAClickOnTheFaceBeeps) {
     EXPECT_FALSE(ask.IsLoaded());
 }
 
+TEST_F(Notices, APressOnTheInfoPictureSpinsItAndTheTimerGoesOn) {
+    TxtAsk = QStringLiteral("Drehen?");
+    KvrAsk& ask = KVR_ASK();
+    WhileModal(ask, ShowKvrAsk, [&] {
+        EXPECT_EQ(ask.InfImg.Left(), 0);
+        EXPECT_EQ(ask.InfImg.Width(), 2640);
+        EXPECT_EQ(ask.InfImg.Height(), 555);
+        EXPECT_TRUE(ask.InfTmr.Enabled());
+        EXPECT_EQ(ask.InfTmr.Interval(), 5000);
+        uitest::Press(ask.InfPct.Widget(), 150, 200);
+        EXPECT_EQ(ask.InfImg.Left(), 0) << "back on its first frame";
+        EXPECT_TRUE(ask.InfTmr.Enabled());
+        EXPECT_TRUE(ask.IsLoaded());
+        uitest::Release(ask.InfPct.Widget(), 150, 200);
+        uitest::Key(ask, ui::key::Escape);
+    });
+    EXPECT_EQ(TxtAsk, QStringLiteral("-"));
+}
+
 TEST_F(Notices, ALongQuestionTakesItsWidthAndAPlaceBeyondTheRightEdgeIsPulledBack) {
     LftAsk = wintest::ScreenW - 1000;
     TopAsk = 2000;
