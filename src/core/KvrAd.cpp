@@ -74,9 +74,9 @@ bool ParseKey(const QString& token, int* code, int* shift) {
     return false;
 }
 
-void StartTestKeys(const QString& spec) {
+void StartTestKeys(const QString& keyList) {
     static QStringList keys;
-    keys = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    keys = keyList.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (keys.isEmpty()) return;
     static bool sending = false;
     auto* timer = new QTimer(qApp);

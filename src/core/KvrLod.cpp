@@ -21,8 +21,9 @@ KvrLod::KvrLod() {
 }
 
 QString KvrLod::Text(const QString& lngKvr) {
-    return lngKvr == QLatin1String("GER") ? QStringLiteral("WettbewerbsDaten werden geladen ...")
-                                          : QStringLiteral("Please wait - loading ContestData ... ");
+    if (lngKvr == QLatin1String("GER"))
+        return QStringLiteral("WettbewerbsDaten werden geladen ...");
+    return QStringLiteral("Please wait - loading ContestData ... ");
 }
 
 void KvrLod::OnLoad() {

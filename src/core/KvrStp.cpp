@@ -114,7 +114,8 @@ void KvrStp::OnUnload(bool&) {
     // each step is painted at once so that it shows.
     while (Height() > 60) {
         Move(Left() + 30, Top() + 30, Width() - 60, Height() - 60);
-        if (QWidget* w = Widget(); w && w->parentWidget()) w->parentWidget()->repaint(w->geometry());
+        QWidget* w = Widget();
+        if (w && w->parentWidget()) w->parentWidget()->repaint(w->geometry());
     }
 }
 

@@ -404,7 +404,8 @@ std::function<void(QPainter&)> barGlyph(int code) {
             p.drawLine(QPointF(0, 5), QPointF(0, 8));
             p.drawLine(QPointF(-6, 9), QPointF(6, 9));
             p.setPen(QColor(0, 255, 255));
-            for (int i = 0; i < 3; ++i) p.drawLine(QPointF(-8, -6 + 3.5 * i), QPointF(7, -6 + 3.5 * i));
+            for (int i = 0; i < 3; ++i)
+                p.drawLine(QPointF(-8, -6 + 3.5 * i), QPointF(7, -6 + 3.5 * i));
         };
     case 46:
         return [](QPainter& p) {

@@ -54,7 +54,8 @@ TEST(KvrAdProgram, FirstStartInAnEmptyHomeRunsUpToTheBarAndEndsWritingItsSetting
 
     for (const char* t : {"KVR_CNT.DBF", "KVR_STC.DBF", "KVR_CMP.DBF", "KVR_MSR.DBF",
                           "KVR_FLY.DBF", "KVR_CLC.DBF", "KVR_LCD.DBF"})
-        EXPECT_FALSE(FindFile(home.filePath(QStringLiteral("DATA")), QString::fromLatin1(t)).isEmpty())
+        EXPECT_FALSE(
+            FindFile(home.filePath(QStringLiteral("DATA")), QString::fromLatin1(t)).isEmpty())
             << t;
     const QByteArray ini = test::readBytes(home.filePath(QStringLiteral("KVR.INI")));
     const QList<QByteArray> lines = ini.split('\n');
@@ -63,8 +64,8 @@ TEST(KvrAdProgram, FirstStartInAnEmptyHomeRunsUpToTheBarAndEndsWritingItsSetting
     EXPECT_EQ(lines[1], "LFT_KVR = 0 \r");
     EXPECT_EQ(lines[2], "TOP_KVR = 0 \r");
     EXPECT_EQ(lines[16], "LNG_KVR = ENG\r");
-    EXPECT_EQ(lines[17], "DBS_KVR = " + QDir(home.path()).filePath(QStringLiteral("DATA")).toUtf8() +
-                             "\r");
+    const QByteArray data = QDir(home.path()).filePath(QStringLiteral("DATA")).toUtf8();
+    EXPECT_EQ(lines[17], "DBS_KVR = " + data + "\r");
     EXPECT_EQ(lines[18], "IDX_CNT = 0 \r");
     // The opening zoom measured this machine: the budget is some positive number.
     ASSERT_TRUE(lines[19].startsWith("ZOM_STP = ")) << lines[19].toStdString();

@@ -152,10 +152,12 @@ TEST_F(Notices, AOneLineMessageIsCentredFramedAndPrintedWithItsShadows) {
 
 TEST_F(Notices, AnEmptyMessageShowsTheGermanFallbackInEveryLanguage) {
     LngKvr = QStringLiteral("ENG");
-    const Shown s = ShowMessageWith(QString(), [](KvrStp& stp) { uitest::Key(stp, ui::key::Escape); });
+    const Shown s =
+        ShowMessageWith(QString(), [](KvrStp& stp) { uitest::Key(stp, ui::key::Escape); });
     EXPECT_EQ(s.lines.join(QString()), NoticeEmptyText());
     EXPECT_TRUE(NoticeEmptyText().startsWith(QStringLiteral("Absolut total unvorhersehbarer")));
-    EXPECT_TRUE(NoticeEmptyText().endsWith(QStringLiteral(" für alle verantwortlich Beteiligten")));
+    EXPECT_TRUE(
+        NoticeEmptyText().endsWith(QStringLiteral(" für alle verantwortlich Beteiligten")));
 }
 
 TEST_F(Notices, AStoredPlaceBeyondTheEdgesIsPulledBackAndStored) {
