@@ -236,9 +236,9 @@ TEST_F(Controls, SettingThePointerSendsAMouseMoveToTheControlUnderIt) {
     EXPECT_TRUE(moves.empty());  // it arrives when events run
     Settle();
     EXPECT_EQ(moves, std::vector<std::string>{"0 150 300"});
-    SetCursorPos(110, 120);  // no second move for the same place
+    SetCursorPos(110, 120);  // set onto the same place: the control there hears it again
     Settle();
-    EXPECT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves, (std::vector<std::string>{"0 150 300", "0 150 300"}));
     // While a button is held the control that has the mouse gets the move.
     Press(target.Widget(), 150, 150);
     SetCursorPos(10, 10);

@@ -83,6 +83,9 @@ void PictureBox::ApplyGeometry() {
     // The controls inside keep their places relative to the drawing area.
     for (Control* c : controls_) c->ApplyGeometry();
     const QSize now = ClientPixels();
+    // The images follow the size at once: a hidden widget gets its resize event only when it
+    // is shown, and a window draws into its pictures while it loads, before that.
+    Grow(now.expandedTo(QSize(1, 1)));
     if (now != lastSize_) {
         lastSize_ = now;
         if (onResize) onResize();

@@ -412,6 +412,8 @@ void SetCursorPos(int x, int y) {
         }
     }
     if (!target) return;
+    // A pointer set onto the spot where it already rests still reaches the control there.
+    g_lastMoveGlobal = QPoint(-100000, -100000);
     const QPointF local = target->mapFromGlobal(QPointF(global));
     const QPointF scene = target->window()->mapFromGlobal(QPointF(global));
     Qt::MouseButtons held;
