@@ -1,19 +1,28 @@
 #include "KvrCtr.h"
 
 #include "core/BarInfo.h"
+#include "core/BarPictures.h"
 #include "core/ContestLoad.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
+#include "core/HoverCodes.h"
 #include "core/InfoPanel.h"
 #include "core/IniFile.h"
 #include "core/IniProgram.h"
 #include "core/KvrDmy.h"
+#include "core/KvrInf.h"
+#include "core/KvrMnt.h"
 #include "core/KvrScr.h"
+#include "core/KvrSet.h"
 #include "core/LoadServices.h"
 #include "core/Messages.h"
 #include "core/Pictures.h"
+#include "core/WorkPictures.h"
+#include "core/WorkWindow.h"
 #include "core/WorkWindows.h"
 #include "platform/files/Numbers.h"
+#include "results/ResultsWindow.h"
+#include "stations/StationList.h"
 
 #include <QGuiApplication>
 
@@ -57,6 +66,62 @@ const Icon* findIcon(int code) {
 }
 
 int Px(double twips) { return int(RoundHalfEven(twips / ui::kTwipsPerPixel)); }
+
+bool German() { return LngKvr == QLatin1String("GER"); }
+QString Lng(const char* english, const char* german) {
+    return German() ? QString::fromUtf8(german) : QString::fromUtf8(english);
+}
+
+// The commands that need a current contest.
+bool NeedsContest(int code) {
+    switch (code) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 22:
+    case 40:
+    case 46: return true;
+    default: return false;
+    }
+}
+
+// What the bar says while a window of a later part of the program is missing.
+struct Missing {
+    const char* english;
+    const char* german;
+};
+const Missing kMissingWork[5] = {
+    {"", ""},
+    {"The stations window is not available in this version.",
+     "Das Fenster der MeßStationen ist in dieser Version nicht verfügbar."},
+    {"The results window is not available in this version.",
+     "Das Fenster der Wettkämpfer und Resultate ist in dieser Version nicht verfügbar."},
+    {"The flights window is not available in this version.",
+     "Das Fenster der FlugDaten ist in dieser Version nicht verfügbar."},
+    {"The calculations window is not available in this version.",
+     "Das Fenster der Berechnungen ist in dieser Version nicht verfügbar."},
+};
+const Missing kMissingList = {"The contest list is not available in this version.",
+                              "Die Liste der Wettbewerbe ist in dieser Version nicht verfügbar."};
+const Missing kMissingImport = {"The contest import is not available in this version.",
+                                "Der Import von Wettbewerben ist in dieser Version nicht "
+                                "verfügbar."};
+const Missing kMissingEditor = {"The contest editor is not available in this version.",
+                                "Der Editor der Wettbewerbe ist in dieser Version nicht "
+                                "verfügbar."};
+const Missing kMissingStationSheet = {
+    "The printout of the station data is not available in this version.",
+    "Der Ausdruck der StationsDaten ist in dieser Version nicht verfügbar."};
+const Missing kMissingResultList = {
+    "The printout of the results is not available in this version.",
+    "Der Ausdruck der Resultate ist in dieser Version nicht verfügbar."};
+
+QString Text(const Missing& m) { return Lng(m.english, m.german); }
+
+QString NoContestText() {
+    return Lng("- No Contest Loaded -", "- Es ist kein Wettbewerb geladen -");
+}
 
 // The mouse button that started a command counts as released when the bar saw its release or
 // when the pointer device reports no left button held, so that a lost release cannot hang.
@@ -114,6 +179,13 @@ KvrCtr::KvrCtr() : ChromeForm(ChromeParts{true, 0, true}) {
     panel.SetVisible(false);
 
     WinCncImg.SetPicture(PictureCloseBox());
+    WinDonImg.SetPicture(PictureWinDonImg());
+    WinIcoImg.SetPicture(PictureWinIcoImg());
+    WinEscImg.SetPicture(PictureWinEscImg());
+    HlpImg.SetPicture(WorkIconPicture(48));
+    RmvImg.SetPicture(WorkIconPicture(4));
+    LodImg.SetPicture(WorkIconPicture(1));
+    SavImg.SetPicture(WorkIconPicture(45));
     MouImg[0].SetPicture(PictureMouImg(0));
     MouImg[1].SetPicture(PictureMouImg(1));
     for (ui::Image* img : {&WinCncImg, &WinDonImg, &WinIcoImg, &WinEscImg, &HlpImg, &RmvImg,
@@ -175,14 +247,373 @@ void KvrCtr::KvrCtrSetInfText(int code) {
 
 // ---- commands ------------------------------------------------------------------------------
 
+BarEntryPoints& KvrCtrEntryPoints() {
+    static BarEntryPoints entries;
+    return entries;
+}
+
 void KvrCtr::KvrCtrWorks(int code) {
+    if (!IsIcon(code)) return;
+    if (code != 46) SetIconFrame(code, 2);
+    if (NeedsContest(code) && IdxCnt == 0) {
+        TxtMsg = NoContestText();
+        ShowMessage();
+        SetIconFrame(code, 0);
+        return;
+    }
     switch (code) {
-    case 99:
-        SetIconFrame(99, 2);
-        KvrCtrWrkTerminate();
-    default:
-        // The other commands join as their windows are built.
+    case 1: KvrCtrWrkStations(); break;
+    case 2: KvrCtrWrkCompetitors(); break;
+    case 3: KvrCtrWrkMeasure(); break;
+    case 4: KvrCtrWrkCalculations(); break;
+    case 21:
+        if (StsDbs == 0) {
+            TxtMsg = Lng("- Database is not available -", "- Datenbank nicht verfügbar -");
+            ShowMessage();
+            SetIconFrame(21, 0);
+        } else if (StsDbs == 1) {
+            FirstImport();
+        } else {
+            KvrCtrWrkContests();
+        }
         break;
+    case 22: KvrCtrWrkEdit(); break;
+    case 23: KvrCtrWrkAdd(); break;
+    case 40: KvrCtrWrkMonitor(); break;
+    case 46: KvrCtrWrkPrint(); break;
+    case 47: KvrCtrWrkSettings(); break;
+    case 48: KvrCtrWrkHelp(QStringLiteral("0248")); break;
+    case 91: KvrCtrWrkIcons(); break;
+    case 99: KvrCtrWrkTerminate();
+    }
+}
+
+void KvrCtr::NotAvailable(int code, const QString& english, const QString& german) {
+    TxtMsg = German() ? german : english;
+    ShowMessage();
+    SetIconFrame(code, 0);
+}
+
+void KvrCtr::ShowWork(int k) {
+    if (!WorkWindowRegistered(k)) {
+        NotAvailable(k, QString::fromUtf8(kMissingWork[k].english),
+                     QString::fromUtf8(kMissingWork[k].german));
+        return;
+    }
+    // The icon stays pressed while the window is open; the window's unload puts it back.
+    ShowWorkWindow(k);
+    SetIconFrame(k, 2);
+}
+
+void KvrCtr::KvrCtrWrkStations() { ShowWork(1); }
+
+void KvrCtr::KvrCtrWrkCompetitors() { ShowWork(2); }
+
+void KvrCtr::KvrCtrWrkMeasure() { ShowFlightWindow(3); }
+
+void KvrCtr::KvrCtrWrkCalculations() { ShowFlightWindow(4); }
+
+void KvrCtr::ShowFlightWindow(int k) {
+    if (LstStcCtr.NbrRec <= 1) {
+        TxtMsg = German() ? QStringLiteral("Es müssen wenigstens 2 MeßStationen für einen "
+                                           "Wettbewerb registriert sein,") +
+                                (k == 3 ? QStringLiteral(" um FlugDaten eintragen zu können.")
+                                        : QStringLiteral(" um FlugDaten eintragen und "
+                                                         "Berechnungen anzeigen zu können."))
+                          : QStringLiteral("There must be at least 2 MeasuringStations defined "
+                                           "to begin input") +
+                                QStringLiteral(" of MeasureData for a flight.");
+    } else if (LstCmpCtr.NbrRec > 0) {
+        TxtMsg.clear();
+        StcCtrVerGeometry();
+        if (TxtMsg.isEmpty()) {
+            ShowWork(k);
+            return;
+        }
+    } else {
+        TxtMsg = German() ? QStringLiteral("Es sind keine Wettkämpfer für diesen Wettbewerb "
+                                           "registriert,") +
+                                (k == 3 ? QStringLiteral(" deren FlugDaten eintragen werden "
+                                                         "könnten.")
+                                        : QStringLiteral(" deren FlugDaten bearbeitet werden "
+                                                         "könnten."))
+                          : QStringLiteral("There are no Competitors registred wich MeasureData "
+                                           "could be calculated.");
+    }
+    ShowMessage();
+    SetIconFrame(k, 0);
+}
+
+void KvrCtr::FirstImport() {
+    TxtMsg = Lng("Database is empty. You must Import New Contest to begin Work.",
+                 "Die Datenbank ist leer. Sie müssen einen neuen Wettbewerb importieren um "
+                 "fortzufahren.");
+    ShowMessage();
+    ui::DoEvents();
+    SetMousePointer(ui::MousePointer::Hourglass);
+    InfPnlPct().SetForeColor(Red);
+    WriteBarInfo(QStringLiteral("Searching for ContestData on Disk A"));
+    ui::DoEvents();
+    IdxImp = 0;
+    if (KvrCtrEntryPoints().contestImport) {
+        KvrCtrEntryPoints().contestImport();
+    } else {
+        TxtMsg = Text(kMissingImport);
+        ShowMessage();
+    }
+    SetIconFrame(21, 0);
+    if (IdxImp != 0) {
+        IdxCnt = IdxImp;
+        ChangeContest();
+        StsDbs = 2;
+        return;
+    }
+    SetMousePointer(ui::MousePointer::Default);
+    // The search text was red; the title returns in the panel's normal ink.
+    InfPnlPct().SetForeColor(Blue);
+    KvrCtrSetInfText(0);
+}
+
+void KvrCtr::ChangeContest() {
+    CtrPct.SetEnabled(false);
+    if (!IsWorkWindowOpen(2)) {
+        LstCmpCtr.NbrRec = 0;
+        if (WorkWindowRegistered(2)) {
+            ShowWorkWindow(2);
+            SetIconFrame(2, 2);
+        }
+    } else if (LstCmpCtr.NbrRec > 0) {
+        if (ui::PictureBox* pic = CmpCtrListPicture())
+            pic->FilledBox(0, 0, pic->ScaleWidth(), pic->ScaleHeight(), ColLst);
+    }
+    ui::DoEvents();
+    LodContest();
+    CtrPct.SetEnabled(true);
+    SetMousePointer(ui::MousePointer::Default);
+}
+
+void KvrCtr::KvrCtrWrkContests() {
+    const int before = IdxCnt;
+    if (!KvrCtrEntryPoints().contestList) {
+        NotAvailable(21, QString::fromUtf8(kMissingList.english),
+                     QString::fromUtf8(kMissingList.german));
+        return;
+    }
+    try {
+        KvrCtrEntryPoints().contestList();
+    } catch (...) {
+        // A failure of the list itself leaves the bar as it was.
+    }
+    SetIconFrame(21, 0);
+    if (IdxCnt == 0 || IdxCnt == before) return;
+    CtrPct.SetEnabled(false);
+    SetMousePointer(ui::MousePointer::Hourglass);
+    ui::DoEvents();
+    ChangeContest();
+}
+
+void KvrCtr::KvrCtrWrkEdit() {
+    ModEdt = QStringLiteral("UPDATE");
+    if (!KvrCtrEntryPoints().contestEditor) {
+        NotAvailable(22, QString::fromUtf8(kMissingEditor.english),
+                     QString::fromUtf8(kMissingEditor.german));
+        return;
+    }
+    KvrCtrEntryPoints().contestEditor();
+    SetIconFrame(22, 0);
+}
+
+void KvrCtr::KvrCtrWrkAdd() {
+    const int before = IdxCnt;
+    ModEdt = QStringLiteral("INSERT");
+    if (!KvrCtrEntryPoints().contestEditor) {
+        NotAvailable(23, QString::fromUtf8(kMissingEditor.english),
+                     QString::fromUtf8(kMissingEditor.german));
+        return;
+    }
+    KvrCtrEntryPoints().contestEditor();
+    SetIconFrame(23, 0);
+    if (IdxCnt == 0 || IdxCnt == before) return;
+    // The new contest is current and empty; the editor's save has set its title.
+    for (int k : {4, 3}) {
+        WrkLst& l = k == 4 ? LstClcCtr : LstMsrCtr;
+        l.NbrRec = 0;
+        l.IdxSel = 0;
+        UnloadWorkWindow(k);
+    }
+    LstCmpCtr.NbrRec = 0;
+    LstCmpCtr.IdxSel = 0;
+    if (!IsWorkWindowOpen(2)) {
+        if (WorkWindowRegistered(2)) {
+            ShowWorkWindow(2);
+            SetIconFrame(2, 2);
+        }
+    } else {
+        if (ui::PictureBox* pic = CmpCtrListPicture())
+            pic->FilledBox(0, 0, pic->ScaleWidth(), pic->ScaleHeight(), 0x808080);
+        if (CmpCtrWindowParts().hideScrollBar) CmpCtrWindowParts().hideScrollBar();
+    }
+    LstStcCtr.NbrRec = 0;
+    LstStcCtr.IdxSel = 0;
+    UnloadWorkWindow(1);
+    if (IsWorkWindowOpen(2))
+        if (ui::Form* f = WorkWindowForm(2)) f->SetFocus();
+}
+
+void KvrCtr::KvrCtrWrkMonitor() {
+    ui::Image& icon = CtrImg[40];
+    SetIconFrame(40, 2);
+    icon.SetMousePointer(ui::MousePointer::Hourglass);
+    ui::DoEvents();
+    bool found = false;
+    try {
+        if (!ObjDbs) throw db::DbError(QStringLiteral("DataBase not connected"));
+        ObjRst = ObjDbs->OpenRecordset(
+            QStringLiteral("SELECT titel, category FROM kvr_cnt WHERE cnt_index = ") +
+                QString::number(IdxCnt),
+            db::OpenMode::ReadOnly);
+        if (!ObjRst->Eof()) {
+            found = true;
+            TtlMnt = ObjRst->Field(0).toString() + QStringLiteral(" - ") +
+                     ObjRst->Field(1).toString();
+        }
+        ObjRst->Close();
+        ObjRst.reset();
+    } catch (...) {
+        ObjRst.reset();
+        DbsErrHandler(1);
+        SetIconFrame(40, 0);
+        SetCustomPointer(icon);
+        return;
+    }
+    if (found) {
+        KvrMntForm().ShowModal();
+    } else {
+        // The current contest has no row (removed outside the program): nothing to show.
+        TxtMsg = NoContestText();
+        ShowMessage();
+    }
+    SetIconFrame(40, 0);
+    SetCustomPointer(icon);
+}
+
+void KvrCtr::PrintAnimation() {
+    ui::Image& icon = CtrImg[46];
+    const double end = -(BarIconStripHeight(46) - 720);
+    double top = icon.Top();
+    while (top > -3000) {
+        top -= 345;
+        icon.SetTop(top);
+        ui::WaitYielding(0.07);
+    }
+    ui::WaitYielding(0.1);
+    while (top > end) {
+        top -= 345;
+        icon.SetTop(top);
+        ui::WaitYielding(0.05);
+    }
+    icon.SetTop(-FrameHeight);
+}
+
+void KvrCtr::KvrCtrWrkPrint() {
+    ui::Image& icon = CtrImg[46];
+    auto printFailed = [&] {
+        SetEnabled(true);
+        ShowMessage();
+        SetIconFrame(46, 0);
+        InfPnlPct().SetForeColor(Blue);
+        KvrCtrSetInfText(0);
+    };
+    SetIconFrame(46, 1);
+    icon.SetMousePointer(ui::MousePointer::Hourglass);
+    SetEnabled(false);
+    ui::DoEvents();
+
+    InfPnlPct().SetForeColor(Red);
+    WriteBarInfo(QStringLiteral("Printing StationData ..."));
+    ui::DoEvents();
+    TxtMsg.clear();
+    if (KvrCtrEntryPoints().printStations)
+        KvrCtrEntryPoints().printStations();
+    else
+        TxtMsg = Text(kMissingStationSheet);
+    bool allPrinted = TxtMsg.isEmpty();
+    if (allPrinted) {
+        PrintAnimation();
+    } else {
+        printFailed();
+        InfPnlPct().SetForeColor(Red);
+    }
+
+    // The result list is printed also when the station sheet failed.
+    WriteBarInfo(QStringLiteral("Printing Results ..."));
+    ui::DoEvents();
+    TxtMsg.clear();
+    if (KvrCtrEntryPoints().printResults)
+        KvrCtrEntryPoints().printResults();
+    else
+        TxtMsg = Text(kMissingResultList);
+    if (TxtMsg.isEmpty()) {
+        PrintAnimation();
+        InfPnlPct().SetForeColor(Blue);
+        if (allPrinted) {
+            WriteBarInfo(QStringLiteral("PrintJobs done."));
+            IdxHov = 0;
+        } else {
+            KvrCtrSetInfText(0);
+        }
+    } else {
+        printFailed();
+    }
+    SetEnabled(true);
+    SetCustomPointer(icon);
+    SetIconFrame(46, 0);
+}
+
+void KvrCtr::KvrCtrWrkSettings() {
+    KVR_SET().ShowModal();
+    SetIconFrame(47, 0);
+    // A new database directory brought another contest (or none): the panel shows its title.
+    if (KVR_SET().DirectoryChanged()) KvrCtrSetInfText(0);
+}
+
+void KvrCtr::KvrCtrWrkHelp(const QString& TAGx) {
+    SetIconFrame(48, 2);
+    TagInf = QStringLiteral("0101") + TAGx;
+    ShowInfoWindow();
+    ui::DoEvents();
+    SetIconFrame(48, 0);
+}
+
+void KvrCtr::KvrCtrWrkIcons() {
+    SetEnabled(false);
+    BsyCtr = 1;
+    ui::Image& icon = CtrImg[91];
+    const double last = 600 - BarIconStripHeight(91);
+    double top = -720;
+    while (top > last) {
+        top -= 360;
+        icon.SetTop(top);
+        ui::WaitYielding(0.01);
+    }
+    KVR_SCR().Hide();
+    ui::DoEvents();
+    SetWindowState(ui::WindowState::Minimized);
+    ui::DoEvents();
+    HideOpenWorkWindows();
+    SetIconFrame(91, 0);
+    SetEnabled(true);
+    BsyCtr = 0;
+}
+
+void KvrCtr::KvrCtrRestore() {
+    try {
+        KVR_SCR().Show();
+        SetWindowState(ui::WindowState::Normal);
+        ZOrder(0);
+        RestoreOpenWorkWindows();
+    } catch (...) {
+        // A window that cannot come back stays hidden; the others are restored.
     }
 }
 
@@ -197,11 +628,11 @@ void KvrCtr::LayOut() {
     ui::PictureBox& panel = InfPnlPct();
     panel.SetBackColor(BackColor());
     panel.Move(2400, BarHeight - 390, BarWidth - 2520, panel.Height());
-    // The panel is shown before its frame is drawn: a hidden picture box keeps the drawing
-    // surface of its old size, and the frame would be cut off.
     HdrPct()->SetVisible(true);
     CtrPct.SetVisible(true);
     panel.SetVisible(true);
+    // The panel is shown before its frame is drawn: a hidden picture box keeps the drawing
+    // surface of its old size, and the frame would be cut off.
     DrawSunkenFrame(panel);
     SetAutoRedraw(false);
 }
@@ -244,6 +675,7 @@ void KvrCtr::OpenWorkWindows() {
 }
 
 void KvrCtr::KvrCtrLodForm() {
+    terminating_ = false;
     BsyCtr = 1;
     const QPoint m = ui::GetCursorPos();
     PntMou = {m.x(), m.y()};
@@ -288,6 +720,8 @@ void KvrCtr::KvrCtrLodForm() {
 // ---- shutdown ------------------------------------------------------------------------------
 
 void KvrCtr::KvrCtrWrkTerminate() {
+    if (terminating_) return;
+    terminating_ = true;
     BsyCtr = 1;
     InfPnlPct().SetForeColor(Red);
     WriteBarInfo(QStringLiteral("Terminating Session ..."));
@@ -360,18 +794,102 @@ void KvrCtr::KvrCtrWrkTerminate() {
 
 // ---- events --------------------------------------------------------------------------------
 
-void KvrCtr::OnKeyDown(int& keyCode, int shift) {
-    if (!(shift & ui::kAltMask)) return;
-    if (keyCode == ui::key::F4) {
-        keyCode = 0;
-        KvrCtrWrkTerminate();
+void KvrCtr::CtrlTab(bool toLeft) {
+    const int current = IsIcon(IdxHov) ? IdxHov : 0;
+    int target = 0;
+    if (current != 0) {
+        const int from = IconLeft(current);
+        for (int code : IconCodes()) {
+            const int left = IconLeft(code);
+            if (toLeft ? left < from && (target == 0 || left > IconLeft(target))
+                       : left > from && (target == 0 || left < IconLeft(target)))
+                target = code;
+        }
     }
-    if (shift == ui::kAltMask || shift == (ui::kAltMask | ui::kShiftMask) ||
-        shift == (ui::kAltMask | ui::kCtrlMask))
-        MovFrmByKey(*this, keyCode, shift);
+    if (target == 0) target = toLeft ? 99 : 1;
+    PointerTo(Left() + CtrPct.Left() + IconLeft(target) + 150,
+              Top() + (target == 99 ? 420 : 360));
+    ui::DoEvents();
+    if (toLeft) {
+        CtrImg[target].SetMousePointer(ui::MousePointer::Arrow);
+        CtrImg[target].SetMousePointer(ui::MousePointer::Custom);
+    } else {
+        SetMousePointer(ui::MousePointer::Arrow);
+        SetMousePointer(ui::MousePointer::Default);
+    }
 }
 
-void KvrCtr::OnActivate() { HdrImg().SetTop(0); }
+void KvrCtr::OnKeyDown(int& keyCode, int shift) {
+    namespace key = ui::key;
+    if (shift & ui::kAltMask) {
+        if (keyCode == key::Escape) {
+            keyCode = 0;
+            KvrCtrWrkIcons();
+            return;
+        }
+        if (keyCode == key::F4) {
+            keyCode = 0;
+            KvrCtrWrkTerminate();
+        }
+        MovFrmByKey(*this, keyCode, shift);
+        return;
+    }
+    const int code = keyCode;
+    const bool plain = shift == 0, ctrl = shift == ui::kCtrlMask;
+    switch (code) {
+    case key::Return:
+        if (plain) {
+            KvrCtrWorks(22);
+        } else if (ctrl) {
+            if (IdxHov == 0 || IdxHov == 101) {
+                SetMouHint(IdxHov);
+                ShowMessage();
+            } else {
+                KvrCtrWorks(IdxHov);
+            }
+        }
+        break;
+    case key::Insert:
+        if (plain || ctrl) KvrCtrWorks(23);
+        break;
+    case key::Delete:
+        if (plain || ctrl) KvrCtrWorks(21);
+        break;
+    case key::F1:
+        if (plain) KvrCtrWrkHelp(QStringLiteral("0248"));
+        break;
+    case key::F5:
+        if (plain) KvrCtrWorks(47);
+        break;
+    case key::Left:
+    case key::Up:
+    case key::Right:
+    case key::Down:
+        if (plain) {
+            const QPoint p = ui::GetCursorPos();
+            const int dx = code == key::Left ? -3 : code == key::Right ? 3 : 0;
+            const int dy = code == key::Up ? -3 : code == key::Down ? 3 : 0;
+            ui::SetCursorPos(p.x() + dx, p.y() + dy);
+        }
+        break;
+    case key::Tab:
+        if (shift == ui::kShiftMask) {
+            keyCode = 0;
+            if (!FocusNextWorkWindow(0)) ui::Beep();
+        } else if (ctrl) {
+            CtrlTab(false);
+        } else if (shift == (ui::kCtrlMask | ui::kShiftMask)) {
+            CtrlTab(true);
+        }
+        break;
+    default: break;
+    }
+}
+
+void KvrCtr::OnActivate() {
+    HdrImg().SetTop(0);
+    if (GetWindowState() == ui::WindowState::Minimized && BsyCtr == 0) KvrCtrRestore();
+}
 
 void KvrCtr::OnDeactivate() { HdrImg().SetTop(-900); }
 
@@ -379,7 +897,15 @@ void KvrCtr::OnMouseMove(int, int, double, double) {
     if (IdxHov != 0) KvrCtrSetInfText(0);
 }
 
-void KvrCtr::OnMouseDown(int, int, double, double) {
+void KvrCtr::OnMouseDown(int button, int, double x, double y) {
+    // The info panel takes no input of its own: a press on it reaches the bar here.
+    const ui::PictureBox& panel = InfPnlPct();
+    const bool onPanel = x >= panel.Left() && x < panel.Left() + panel.Width() &&
+                         y >= panel.Top() && y < panel.Top() + panel.Height();
+    if (onPanel && button == ui::kLeftButton && StsDbs == 2) {
+        KvrCtrWorks(21);
+        return;
+    }
     if (IdxHov != 0) KvrCtrSetInfText(0);
 }
 

@@ -7,9 +7,21 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace kvr {
+
+// The windows and printouts of the other subsystems that the bar opens. Each subsystem installs
+// its entry point once it exists; while one is empty the bar says what is missing.
+struct BarEntryPoints {
+    std::function<void()> contestList;    // CNT_LST, modal; may change IdxCnt
+    std::function<void()> contestImport;  // CNT_IMP, modal; leaves the imported contest in IdxImp
+    std::function<void()> contestEditor;  // CNT_EDT, modal, for ModEdt "INSERT" or "UPDATE"
+    std::function<void()> printStations;  // StcCtrPrnStations; TxtMsg on a printer failure
+    std::function<void()> printResults;   // CmpCtrPrnResults; TxtMsg on a printer failure
+};
+BarEntryPoints& KvrCtrEntryPoints();
 
 class KvrCtr : public ChromeForm {
 public:
@@ -46,13 +58,29 @@ public:
 
     // The start-up sequence.
     void KvrCtrLodForm();
-    // The shutdown sequence; it never returns.
-    [[noreturn]] void KvrCtrWrkTerminate();
-    // Runs the command of an icon code (clicks and keys). Commands not built yet do nothing.
+    // The shutdown sequence; it ends the program. Called again while it runs (a second
+    // Alt+F4 during its animations) it returns at once and the first run goes on.
+    void KvrCtrWrkTerminate();
+    // Runs the command of an icon code (clicks and keys).
     void KvrCtrWorks(int code);
+    // The commands.
+    void KvrCtrWrkIcons();
+    void KvrCtrWrkPrint();
+    void KvrCtrWrkMonitor();
+    void KvrCtrWrkEdit();
+    void KvrCtrWrkContests();
+    void KvrCtrWrkStations();
+    void KvrCtrWrkCompetitors();
+    void KvrCtrWrkMeasure();
+    void KvrCtrWrkCalculations();
+    void KvrCtrWrkAdd();
+    void KvrCtrWrkSettings();
+    void KvrCtrWrkHelp(const QString& TAGx);
     // Makes code the hover code, lights its icon and writes its text into the info panel.
     void KvrCtrSetInfText(int code);
     void SetInfText(int code) override { KvrCtrSetInfText(code); }
+    // The restore of a hidden program: backdrop, bar and the open work windows come back.
+    void KvrCtrRestore();
 
     // The bar's size.
     static constexpr double BarWidth = 9000, BarHeight = 1200;
@@ -69,6 +97,18 @@ private:
     void OpenWorkWindows();
     void OpenWorkWindow(int k);
     void PointerTo(double xTw, double yTw);
+    // Icon code's command needs a window that is not built yet: says so, icon back to normal.
+    void NotAvailable(int code, const QString& english, const QString& german);
+    // Shows work window k non-modal (its icon stays pressed), or says it is missing.
+    void ShowWork(int k);
+    // Flights (3) and calculations (4): the checks before the window opens.
+    void ShowFlightWindow(int k);
+    void FirstImport();
+    // After another contest became current: the results window shows and the contest loads.
+    void ChangeContest();
+    void PrintAnimation();
+    void CtrlTab(bool toLeft);
+    bool terminating_ = false;  // the shutdown runs
 };
 
 // The one bar.

@@ -158,7 +158,9 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
             KvrSetSetInfText(501);
     };
     RecLstPct.onKeyDown = [this](int& k, int s) { ListKey(k, s); };
+    // Focus events can arrive while the window closes, or after: they must not load it again.
     RecLstPct.onGotFocus = [this] {
+        if (closing_ || !IsLoaded()) return;
         listFocus_ = true;
         KvrSetSlcBorder(SelRow, 1);
         FntBldLbl.SetForeColor(kBlue);
@@ -167,6 +169,7 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     };
     RecLstPct.onLostFocus = [this] {
         listFocus_ = false;
+        if (closing_ || !IsLoaded()) return;
         KvrSetSlcBorder(SelRow, 0);
         ColSetTmr.SetInterval(0);
         ColSetImg.SetPicture(ColSlcImg[0].Picture());
@@ -203,10 +206,12 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     LcdPct.onKeyDown = [this](int& k, int s) { LanguageKey(k, s); };
     LcdPct.onGotFocus = [this] {
         lcdFocus_ = true;
+        if (closing_ || !IsLoaded()) return;
         if (IdxLng > 0) KvrSetSetLanguage(IdxLng, 2);
     };
     LcdPct.onLostFocus = [this] {
         lcdFocus_ = false;
+        if (closing_ || !IsLoaded()) return;
         if (IdxLng > 0) KvrSetSetLanguage(IdxLng, 1);
     };
     for (int k = 1; k <= kMaxLanguages; ++k) {
@@ -768,6 +773,7 @@ void KvrSet::AfterDirectoryChange() {
 }
 
 void KvrSet::OnUnload(bool& cancel) {
+    closing_ = true;
     LftSet = Left();
     TopSet = Top();
     ColSetTmr.SetInterval(0);
@@ -783,7 +789,6 @@ void KvrSet::OnUnload(bool& cancel) {
     LcdPct.SetVisible(false);
     InfPnlPct().SetVisible(false);
     ZomFrmClose(*this, 0, 0);
-    closing_ = false;
 }
 
 KvrSet& KVR_SET() {

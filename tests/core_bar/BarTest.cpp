@@ -1,0 +1,452 @@
+// The main bar after a real start-up in a temporary home: the guards and messages of its
+// commands with an empty database, a contest of one station and one of two stations without
+// competitors; the first import; the pointer walk of Ctrl+Tab over the icons; print all, the
+// monitor, hide all and restore. Clicks and keys are real events.
+#include "common/TempDatabase.h"
+#include "common/TestUtil.h"
+#include "core/BarInfo.h"
+#include "core/Globals.h"
+#include "core/InfoPanel.h"
+#include "core/KvrAd.h"
+#include "core/KvrCtr.h"
+#include "core/KvrLod.h"
+#include "core/KvrMnt.h"
+#include "core/KvrScr.h"
+#include "core/KvrSet.h"
+#include "core/Messages.h"
+#include "core/WorkWindows.h"
+#include "results/CompetitorArrays.h"
+#include "stations/StationArrays.h"
+#include "ui/UiTesting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace kvr;
+
+namespace {
+
+constexpr int ScreenW = 15360, ScreenH = 11520;
+const QString kEmptyTitle = QStringLiteral("DataBase is empty - Start with Open New Contest");
+
+struct ProgramEnded {
+    int code;
+};
+
+void contest(int idx, const char* titel = "Spring Cup", const char* category = "S6A") {
+    test::TempDatabase::insert(QStringLiteral("kvr_cnt"),
+                               {{"cnt_index", idx}, {"titel", titel}, {"location", "Field"},
+                                {"category", category}, {"hrz_err", 3}, {"vtc_err", 4},
+                                {"min_duo", 2}, {"nbr_ign", 5}, {"hgh_err", 10}});
+}
+
+// Stations around the launch point, each seeing its neighbours 45 degrees left and right; at
+// the same distance (square) four of them make a sound set-up.
+void stations(int cnt, int n, bool square = false) {
+    for (int i = 1; i <= n; ++i)
+        test::TempDatabase::insert(QStringLiteral("kvr_stc"),
+                                   {{"cnt_index", cnt}, {"stc_index", i}, {"stc_typ", "T"},
+                                    {"hrz_rct", 90}, {"hrz_prc", 0.1f}, {"vtc_rct", 90},
+                                    {"vtc_prc", 0.1f}, {"lft_stc", 45.0f}, {"rgt_stc", -45.0f},
+                                    {"vtc_lnc", 0.0f}, {"dst_lnc", square ? 100 : 100 + 10 * i}});
+}
+
+void competitors(int cnt, int n) {
+    for (int i = 1; i <= n; ++i)
+        test::TempDatabase::insert(QStringLiteral("kvr_cmp"),
+                                   {{"cnt_index", cnt}, {"cmp_index", i}, {"name", "N"},
+                                    {"result", 0}, {"place", 0}});
+}
+
+class Bar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::Host::Get().SetScreenSize(1024, 768);
+        ResetGlobals(ScreenW, ScreenH);
+        ResetStationArrays();
+        ResetCompetitorArrays();
+        before_ = QDir::currentPath();
+        test::writeBytes(home_.filePath(QStringLiteral("KVR_AD.EXE")), "");
+        test::writeBytes(home_.filePath(QStringLiteral("KVR_INFO.ENG")), "");
+        ASSERT_TRUE(QDir::setCurrent(home_.path()));
+        InstallKvrAdServices();
+        KVR_CTR();  // made first: the bar installs its own panel writer, replaced here
+        SetBarInfoWriter([this](const QString& t) {
+            texts_ << t;
+            WrtInfText(KVR_CTR(), t);
+        });
+        SetMessageHandler([this] {
+            messages_ << TxtMsg;
+            TxtMsg.clear();
+        });
+        ui::SetCursorPos(400, 300);
+        ui::SetClockSource([this] { return now_ += 0.01; });
+        ui::SetEndHandler([](int code) { throw ProgramEnded{code}; });
+        KvrCtrEntryPoints() = {};
+    }
+    void TearDown() override {
+        KvrCtrEntryPoints() = {};
+        ui::SetEndHandler({});
+        ui::ResetClockSource();
+        for (int k = 1; k <= 4; ++k) RegisterWorkWindow(k, {});
+        KVR_CTR().Unload();
+        KVR_SCR().Unload();
+        KVR_LOD().Unload();
+        SetMessageHandler([] { TxtMsg.clear(); });
+        ObjRst.reset();
+        ObjRst2.reset();
+        ObjDbs.reset();
+        QDir::setCurrent(before_);
+    }
+
+    // KVR.INI, the seven tables in <home>/DATA filled by fill, then the real start-up.
+    KvrCtr& Start(const QByteArray& keys, const std::function<void()>& fill) {
+        test::writeBytes(home_.filePath(QStringLiteral("KVR.INI")),
+                         "[KVR]\r\nZOM_STP = 1000000\r\n" + keys + "\r\n");
+        const QString dir = home_.filePath(QStringLiteral("DATA"));
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir);
+        ObjDbs = db::Database::Open(dir, QStringLiteral("dBase 5.0"));
+        for (const auto& t : KvrSchema()) {
+            ObjDbs->CreateTable(t.def);
+            for (const auto& c : t.indexes) ObjDbs->CreateIndex(t.def.name, c);
+        }
+        if (fill) fill();
+        ObjDbs.reset();
+        KvrCtr& bar = KVR_CTR();
+        bar.KvrCtrLodForm();
+        uitest::Settle();
+        messages_.clear();
+        texts_.clear();
+        return bar;
+    }
+    // A left click on icon code of the strip.
+    void ClickIcon(KvrCtr& bar, int code) {
+        uitest::Move(bar.CtrImg[code].Widget(), 240, 180);
+        uitest::Click(bar.CtrImg[code].Widget(), 240, 180);
+        uitest::Settle();
+    }
+    // Closes the modal window that opens next with a key, once it is up.
+    void CloseNextModalWith(int key) {
+        auto* t = new QTimer;
+        t->setInterval(20);
+        QObject::connect(t, &QTimer::timeout, [t, key] {
+            const auto& modal = ui::Host::Get().ModalForms();
+            if (modal.empty()) return;
+            t->stop();
+            t->deleteLater();
+            uitest::Key(*modal.back(), key);
+        });
+        t->start();
+    }
+
+    QTemporaryDir home_;
+    QString before_;
+    QStringList texts_, messages_;
+    double now_ = 0;
+};
+
+TEST_F(Bar, WithAnEmptyDatabaseTheContestCommandsSayNoContestAndDeleteLeadsToTheImport) {
+    KvrCtr& bar = Start("LNG_KVR = ENG\r\n", {});
+    ASSERT_EQ(StsDbs, 1);
+    ASSERT_EQ(IdxCnt, 0);
+    for (int code : {1, 2, 3, 4, 22, 40, 46}) {
+        SCOPED_TRACE(code);
+        messages_.clear();
+        ClickIcon(bar, code);
+        EXPECT_EQ(messages_, QStringList{"- No Contest Loaded -"});
+        EXPECT_EQ(bar.CtrImg[code].Top(), 0) << "back to its normal frame";
+    }
+    // New contest still works: its window is not built yet, and the bar says so.
+    messages_.clear();
+    uitest::Key(bar, ui::key::Insert);
+    uitest::Settle();
+    EXPECT_EQ(messages_, QStringList{"The contest editor is not available in this version."});
+    EXPECT_EQ(ModEdt, "INSERT");
+    EXPECT_EQ(bar.CtrImg[23].Top(), 0);
+
+    // Delete: the empty-database message, then the search for a contest file.
+    messages_.clear();
+    texts_.clear();
+    uitest::Key(bar, ui::key::Delete);
+    uitest::Settle();
+    EXPECT_EQ(messages_, QStringList({"Database is empty. You must Import New Contest to begin "
+                                      "Work.",
+                                      "The contest import is not available in this version."}));
+    EXPECT_TRUE(texts_.contains("Searching for ContestData on Disk A"));
+    EXPECT_EQ(texts_.back(), "KVR - " + kEmptyTitle);
+    EXPECT_EQ(bar.InfPnlPct().ForeColor(), 0xFF0000);
+    EXPECT_EQ(bar.GetMousePointer(), ui::MousePointer::Default);
+    EXPECT_EQ(StsDbs, 1);
+
+    // An import makes its contest current and loads it.
+    KvrCtrEntryPoints().contestImport = [] {
+        contest(5, "Imported Cup", "S1A");
+        stations(5, 3);
+        competitors(5, 2);
+        IdxImp = 5;
+    };
+    messages_.clear();
+    uitest::Key(bar, ui::key::Delete);
+    uitest::Settle();
+    EXPECT_EQ(messages_.size(), 1);
+    EXPECT_EQ(IdxCnt, 5);
+    EXPECT_EQ(StsDbs, 2);
+    EXPECT_EQ(TtlCnt, "Imported Cup - S1A");
+    EXPECT_EQ(LstStcCtr.NbrRec, 3);
+    EXPECT_EQ(LstCmpCtr.NbrRec, 2);
+    EXPECT_TRUE(bar.CtrPct.Enabled());
+    EXPECT_EQ(test::readBytes(home_.filePath(QStringLiteral("KVR.MNT"))), QByteArray(" 5 \r\n"));
+}
+
+TEST_F(Bar, TheGuardsOfFlightsAndCalculationsInBothLanguages) {
+    struct Case {
+        const char* lng;
+        int stations, competitors;
+        QString flights, calculations;
+    };
+    const QString fewEn = "There must be at least 2 MeasuringStations defined to begin input"
+                          " of MeasureData for a flight.";
+    const QString noneEn = "There are no Competitors registred wich MeasureData could be "
+                           "calculated.";
+    const QString fewDe = "Es müssen wenigstens 2 MeßStationen für einen Wettbewerb registriert "
+                          "sein,";
+    const QString noneDe = "Es sind keine Wettkämpfer für diesen Wettbewerb registriert,";
+    const Case cases[] = {
+        {"ENG", 1, 3, fewEn, fewEn},
+        {"GER", 1, 3, fewDe + " um FlugDaten eintragen zu können.",
+         fewDe + " um FlugDaten eintragen und Berechnungen anzeigen zu können."},
+        {"ENG", 2, 0, noneEn, noneEn},
+        {"GER", 2, 0, noneDe + " deren FlugDaten eintragen werden könnten.",
+         noneDe + " deren FlugDaten bearbeitet werden könnten."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lng << " " << c.stations << "/" << c.competitors);
+        TearDown();
+        SetUp();
+        test::writeBytes(home_.filePath(QStringLiteral("KVR_INFO.GER")), "");
+        KvrCtr& bar = Start("IDX_CNT = 7 \r\nLNG_KVR = " + QByteArray(c.lng) + "\r\n", [&] {
+            contest(7);
+            stations(7, c.stations);
+            competitors(7, c.competitors);
+        });
+        ASSERT_EQ(IdxCnt, 7);
+        ASSERT_EQ(LstStcCtr.NbrRec, c.stations);
+        ClickIcon(bar, 3);
+        ClickIcon(bar, 4);
+        EXPECT_EQ(messages_, QStringList({c.flights, c.calculations}));
+        EXPECT_EQ(bar.CtrImg[3].Top(), 0);
+        EXPECT_EQ(bar.CtrImg[4].Top(), 0);
+        // The stations window is not built in this test: the bar names what is missing.
+        messages_.clear();
+        ClickIcon(bar, 1);
+        EXPECT_EQ(messages_.value(0), QString(c.lng) == "GER"
+                                          ? "Das Fenster der MeßStationen ist in dieser Version "
+                                            "nicht verfügbar."
+                                          : "The stations window is not available in this "
+                                            "version.");
+    }
+}
+
+TEST_F(Bar, TheFlightsWindowOpensOnlyWhenTheSetUpIsSoundAndItsIconStaysPressed) {
+    for (bool square : {false, true}) {
+        SCOPED_TRACE(square);
+        TearDown();
+        SetUp();
+        KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [&] {
+            contest(7);
+            stations(7, 4, square);
+            competitors(7, 2);
+        });
+        ui::Form flights;
+        WorkWindowEntry e;
+        e.form = [&] { return &flights; };
+        e.show = [&] {
+            flights.Show();
+            OpnWrk[2] = QLatin1Char('*');
+        };
+        RegisterWorkWindow(3, e);
+        ClickIcon(bar, 3);
+        if (square) {
+            EXPECT_TRUE(messages_.isEmpty()) << qPrintable(messages_.join("\n"));
+            EXPECT_TRUE(flights.Visible());
+            EXPECT_EQ(bar.CtrImg[3].Top(), -720);
+        } else {
+            // The set-up check's warning stands in for the window.
+            ASSERT_EQ(messages_.size(), 1);
+            EXPECT_TRUE(messages_[0].contains("MeasuringStations"));
+            EXPECT_FALSE(flights.Visible());
+            EXPECT_EQ(bar.CtrImg[3].Top(), 0);
+        }
+        flights.Unload();
+        RegisterWorkWindow(3, {});
+    }
+}
+
+TEST_F(Bar, CtrlTabWalksThePointerOverTheIconsAndShiftCtrlTabBack) {
+    KvrCtr& bar = Start("", {});
+    const std::vector<int> order = {1, 2, 3, 4, 21, 22, 23, 40, 46, 47, 48, 91, 99, 1};
+    uitest::Move(bar.Widget(), 600, 1050);  // the bare bar
+    uitest::Settle();
+    ASSERT_EQ(bar.IdxHov, 0);
+    for (int code : order) {
+        uitest::Key(bar, ui::key::Tab, ui::kCtrlMask);
+        uitest::Settle();
+        EXPECT_EQ(bar.IdxHov, code);
+        const QPoint p = ui::GetCursorPos();
+        EXPECT_EQ(p.x(), int(std::lround((bar.Left() + 1740 + KvrCtr::IconLeft(code) + 150) /
+                                          15.0)));
+        EXPECT_EQ(p.y(), int(std::lround((bar.Top() + (code == 99 ? 420 : 360)) / 15.0)));
+        EXPECT_EQ(bar.CtrImg[code].Top(), -360) << "lit";
+    }
+    // Back from 1: the terminate icon, then leftwards to icon 1.
+    for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+        uitest::Key(bar, ui::key::Tab, ui::kCtrlMask | ui::kShiftMask);
+        uitest::Settle();
+        EXPECT_EQ(bar.IdxHov, *it) << "from " << *(it - 1);
+    }
+    // From the bare bar Shift+Ctrl+Tab goes to the terminate icon.
+    uitest::Move(bar.Widget(), 600, 1050);
+    uitest::Settle();
+    uitest::Key(bar, ui::key::Tab, ui::kCtrlMask | ui::kShiftMask);
+    uitest::Settle();
+    EXPECT_EQ(bar.IdxHov, 99);
+
+    // Ctrl+Enter over the bare bar and over the header shows the keyboard hints.
+    uitest::Move(bar.Widget(), 600, 1050);
+    uitest::Settle();
+    uitest::Key(bar, ui::key::Return, ui::kCtrlMask);
+    uitest::Move(bar.HdrPct()->Widget(), 300, 300);
+    uitest::Settle();
+    ASSERT_EQ(bar.IdxHov, 101);
+    uitest::Key(bar, ui::key::Return, ui::kCtrlMask);
+    ASSERT_EQ(messages_.size(), 2);
+    EXPECT_TRUE(messages_[0].contains("[CTRL+TAB]"));
+    EXPECT_TRUE(messages_[1].contains("[ALT+Left/Right/Up/Down]"));
+    // The arrows move the pointer by 3 pixels.
+    const QPoint p = ui::GetCursorPos();
+    uitest::Key(bar, ui::key::Right);
+    uitest::Key(bar, ui::key::Up);
+    EXPECT_EQ(ui::GetCursorPos(), p + QPoint(3, -3));
+}
+
+TEST_F(Bar, PrintAllGoesOnAfterAFailedStationSheetAndReportsDoneOnlyWhenBothPrinted) {
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); });
+    QStringList printed;
+    KvrCtrEntryPoints().printStations = [&] {
+        printed << "stations";
+        TxtMsg = "- No Response from Printer -";
+    };
+    KvrCtrEntryPoints().printResults = [&] { printed << "results"; };
+    ClickIcon(bar, 46);
+    EXPECT_EQ(printed, QStringList({"stations", "results"}));
+    EXPECT_EQ(messages_, QStringList{"- No Response from Printer -"});
+    EXPECT_FALSE(texts_.contains("PrintJobs done."));
+    EXPECT_EQ(texts_.back(), "KVR - Spring Cup - S6A");
+    EXPECT_TRUE(bar.Enabled());
+    EXPECT_EQ(bar.CtrImg[46].Top(), 0);
+
+    KvrCtrEntryPoints().printStations = [&] { printed << "stations"; };
+    texts_.clear();
+    messages_.clear();
+    ClickIcon(bar, 46);
+    EXPECT_TRUE(messages_.isEmpty());
+    EXPECT_EQ(texts_.mid(texts_.indexOf("Printing StationData ...")),
+              QStringList({"Printing StationData ...", "Printing Results ...", "PrintJobs done."}));
+    EXPECT_EQ(bar.InfPnlPct().ForeColor(), 0xFF0000);
+    EXPECT_EQ(bar.CtrImg[46].Top(), 0);
+}
+
+TEST_F(Bar, TheMonitorShowsTheContestAndAStaleContestOnlyGivesAMessage) {
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7, "Autumn Cup", "S1B"); });
+    CloseNextModalWith(ui::key::Escape);
+    ClickIcon(bar, 40);
+    EXPECT_EQ(TtlMnt, "Autumn Cup - S1B");
+    EXPECT_FALSE(KvrMntForm().IsLoaded());
+    EXPECT_EQ(bar.CtrImg[40].Top(), 0);
+    EXPECT_TRUE(messages_.isEmpty());
+
+    // The contest's row is freed behind the program's back.
+    ObjDbs->Execute(QStringLiteral("UPDATE kvr_cnt SET cnt_index = 0 WHERE cnt_index = 7"));
+    TtlMnt.clear();
+    ClickIcon(bar, 40);
+    EXPECT_EQ(messages_, QStringList{"- No Contest Loaded -"});
+    EXPECT_FALSE(KvrMntForm().IsLoaded());
+    EXPECT_TRUE(TtlMnt.isEmpty());
+    EXPECT_TRUE(bar.IsLoaded());
+}
+
+TEST_F(Bar, SettingsAndHelpOpenModalAndTheirIconsReturn) {
+    KvrCtr& bar = Start("", {});
+    CloseNextModalWith(ui::key::Escape);
+    uitest::Key(bar, ui::key::F5);
+    uitest::Settle();
+    EXPECT_FALSE(KVR_SET().IsLoaded());
+    EXPECT_EQ(bar.CtrImg[47].Top(), 0);
+    CloseNextModalWith(ui::key::Escape);
+    uitest::Key(bar, ui::key::F1);
+    uitest::Settle();
+    EXPECT_EQ(TagInf, "01010248");
+    EXPECT_EQ(bar.CtrImg[48].Top(), 0);
+    EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(Bar, HideAllMinimisesTheProgramAndActivationBringsBackTheOpenWindows) {
+    KvrCtr& bar = Start("", {});
+    ui::Form stations, results;
+    for (int k : {1, 2}) {
+        ui::Form* f = k == 1 ? &stations : &results;
+        WorkWindowEntry e;
+        e.form = [f] { return f; };
+        e.show = [f, k] {
+            f->Show();
+            OpnWrk[k - 1] = QLatin1Char('*');
+        };
+        RegisterWorkWindow(k, e);
+    }
+    ShowWorkWindow(1);
+    ShowWorkWindow(2);
+    results.Unload();
+    OpnWrk[1] = QLatin1Char(' ');  // results closed again: only stations is open
+    uitest::Key(bar, ui::key::Escape, ui::kAltMask);
+    uitest::Settle();
+    EXPECT_EQ(bar.GetWindowState(), ui::WindowState::Minimized);
+    EXPECT_FALSE(KVR_SCR().Visible());
+    EXPECT_FALSE(stations.Visible());
+    EXPECT_EQ(bar.CtrImg[91].Top(), 0);
+    EXPECT_EQ(BsyCtr, 0);
+    EXPECT_TRUE(bar.Enabled());
+
+    ui::Host::Get().BringToFront();  // what a second start or the task bar does
+    uitest::Settle();
+    EXPECT_EQ(bar.GetWindowState(), ui::WindowState::Normal);
+    EXPECT_TRUE(KVR_SCR().Visible());
+    EXPECT_TRUE(stations.Visible());
+    EXPECT_FALSE(results.Visible());
+    stations.Unload();
+}
+
+TEST_F(Bar, AClickOnThePanelOpensTheContestListOnlyWhenContestsExist) {
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); contest(8, "Other", "X"); });
+    int shown = 0;
+    KvrCtrEntryPoints().contestList = [&] {
+        ++shown;
+        IdxCnt = 8;
+    };
+    uitest::Click(bar.Widget(), 4000, 950);  // on the info panel
+    uitest::Settle();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(TtlCnt, "Other - X");
+    EXPECT_EQ(bar.CtrImg[21].Top(), 0);
+    EXPECT_TRUE(bar.CtrPct.Enabled());
+    StsDbs = 1;
+    uitest::Click(bar.Widget(), 4000, 950);
+    uitest::Settle();
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
