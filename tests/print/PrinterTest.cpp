@@ -171,3 +171,93 @@ TEST_F(Printing, WithoutAPrinterTheDocumentFails) {
 }
 
 }  // namespace
+
+namespace {
+
+int Pages(const QString& pdf) {
+    const QString info = Tool(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString PageText(const QString& pdf, int page) {
+    return Tool(QStringLiteral("pdftotext"),
+                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                 QString::number(page), pdf, QStringLiteral("-")})
+        .simplified();
+}
+
+QString PageSize(const QString& pdf, int page) {
+    const QString info = Tool(QStringLiteral("pdfinfo"),
+                              {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                               QString::number(page), pdf});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page\\s+\\d+ size:\\s+(\\d+ x \\d+)")).match(info);
+    return m.captured(1);
+}
+
+}  // namespace
+
+// Printing all (station sheet, then result list) is two documents: both end up in the file.
+TEST_F(Printing, LaterDocumentsOfARunAddTheirPagesToThePdfFile) {
+    Printer& p = Printer::Get();
+    p.Print(QStringLiteral("Stations"));
+    p.NewPage();
+    p.Print(QStringLiteral("Sheet2"));
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(Pages(pdf), 2);
+
+    p.SetOrientation(2);
+    p.Print(QStringLiteral("Results"));
+    ASSERT_TRUE(p.EndDoc());
+    p.SetOrientation(1);
+    ASSERT_EQ(Pages(pdf), 3);
+    EXPECT_EQ(PageText(pdf, 1), QStringLiteral("Stations"));
+    EXPECT_EQ(PageText(pdf, 2), QStringLiteral("Sheet2"));
+    EXPECT_EQ(PageText(pdf, 3), QStringLiteral("Results"));
+    EXPECT_EQ(PageSize(pdf, 1), QStringLiteral("595 x 842"));
+    EXPECT_EQ(PageSize(pdf, 3), QStringLiteral("842 x 595"));
+
+    // A killed and a failed document leave the file as it was.
+    p.Print(QStringLiteral("dropped"));
+    p.KillDoc();
+    EXPECT_EQ(Pages(pdf), 3);
+    EXPECT_FALSE(QFile::exists(pdf + QStringLiteral(".part")));
+
+    // Drawn pages keep their ink when later documents rewrite the file.
+    p.FilledBox(1440, 1440, 2880, 2880, 0);
+    ASSERT_TRUE(p.EndDoc());
+    ASSERT_EQ(Pages(pdf), 4);
+    EXPECT_LT(Gray(Render(pdf, 4), 2160, 2160), 64);
+    EXPECT_GT(Gray(Render(pdf, 1), 2160, 2160), 200);
+}
+
+TEST_F(Printing, AFileNotWrittenByThisRunIsReplaced) {
+    Printer& p = Printer::Get();
+    // A file left from before (another run, another program) is no part of this run.
+    QFile old(pdf);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("left over");
+    old.close();
+    p.Print(QStringLiteral("one"));
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(Pages(pdf), 1);
+    // Removed in between: the next document starts the file anew.
+    ASSERT_TRUE(QFile::remove(pdf));
+    p.Print(QStringLiteral("two"));
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(Pages(pdf), 1);
+    EXPECT_EQ(PageText(pdf, 1), QStringLiteral("two"));
+    // Another target: a run of its own.
+    const QString other = dir.filePath(QStringLiteral("other.pdf"));
+    qputenv("KVR_PRINT_PDF", other.toLocal8Bit());
+    p.Print(QStringLiteral("three"));
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(Pages(other), 1);
+    qputenv("KVR_PRINT_PDF", pdf.toLocal8Bit());
+    p.Print(QStringLiteral("four"));
+    ASSERT_TRUE(p.EndDoc());
+    EXPECT_EQ(Pages(pdf), 1);
+    EXPECT_EQ(PageText(pdf, 1), QStringLiteral("four"));
+}

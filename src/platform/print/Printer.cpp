@@ -2,6 +2,7 @@
 
 #include "platform/ui/Fonts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kvr::print {
 
@@ -41,12 +43,27 @@ QString PdfTarget() { return qEnvironmentVariable("KVR_PRINT_PDF"); }
 
 }  // namespace
 
+// A page of a PDF document: its drawing, kept until the file is written at EndDoc.
+struct PdfPage {
+    int orientation = 1;
+    std::vector<std::function<void(QPainter&)>> ops;
+};
+
 struct Printer::Job {
     std::unique_ptr<QPrinter> printer;
-    QPainter painter;
-    QString pdfTarget;  // the file the document becomes at EndDoc
-    QString pdfPart;    // where it is written meanwhile
+    QPainter painter;    // the system printer's document (a PDF document is kept as pages)
+    QString pdfTarget;   // the PDF file the document goes to
+    std::vector<PdfPage> pages;
     bool pageHasInk = false;
+};
+
+// The PDF file of this program run: its pages so far, and the file as it was written, so that a
+// file removed or replaced by someone else in between is started anew.
+struct Printer::Run {
+    QString target;
+    std::vector<PdfPage> pages;
+    qint64 size = -1;
+    QDateTime written;
 };
 
 Printer& Printer::Get() {
@@ -71,6 +88,20 @@ int Printer::Resolution() const {
 
 double Printer::Dev(double twips) const { return twips * Resolution() / 1440.0; }
 
+QColor Printer::Ink(Color c) const {
+    if (colorMode_ != 1) return Q(c);
+    const int g = qGray(ui::RedOf(c), ui::GreenOf(c), ui::BlueOf(c));
+    return QColor(g, g, g);
+}
+
+void Printer::Emit(std::function<void(QPainter&)> op) {
+    if (!job_) return;
+    if (job_->painter.isActive())
+        op(job_->painter);
+    else if (!job_->pages.empty())
+        job_->pages.back().ops.push_back(std::move(op));
+}
+
 namespace {
 // The sheet in twips (1440 per inch), from its exact size in millimetres.
 QSizeF SheetTwips(const QPageSize& size) {
@@ -82,6 +113,44 @@ QSizeF SheetTwips() {
         if (!def.isNull()) return SheetTwips(def.defaultPageSize());
     }
     return SheetTwips(QPageSize(QPageSize::A4));
+}
+
+QPageLayout::Orientation QtOrientation(int o) {
+    return o == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+std::unique_ptr<QPrinter> PdfPrinter(const QString& file, int orientation) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setResolution(kPdfResolution);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setFullPage(true);
+    printer->setPageOrientation(QtOrientation(orientation));
+    printer->setDocName(QStringLiteral("KVR"));
+    printer->setOutputFileName(file);
+    return printer;
+}
+
+// Writes the pages into a new PDF file; false when it cannot be written.
+bool WritePdf(const QString& file, const std::vector<const PdfPage*>& pages) {
+    if (pages.empty()) return false;
+    std::unique_ptr<QPrinter> printer = PdfPrinter(file, pages.front()->orientation);
+    QPainter p;
+    if (!printer->isValid() || !p.begin(printer.get())) return false;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            printer->setPageOrientation(QtOrientation(pages[i]->orientation));
+            if (!printer->newPage()) {
+                p.end();
+                return false;
+            }
+        }
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        for (const auto& op : pages[i]->ops) op(p);
+        p.restore();
+    }
+    return p.end();
 }
 }  // namespace
 
@@ -104,8 +173,8 @@ int Printer::Height() const {
 void Printer::SetOrientation(int o) {
     orientation_ = o == 2 ? 2 : 1;
     if (job_ && job_->printer && !job_->pageHasInk) {
-        job_->printer->setPageOrientation(orientation_ == 2 ? QPageLayout::Landscape
-                                                            : QPageLayout::Portrait);
+        job_->printer->setPageOrientation(QtOrientation(orientation_));
+        if (!job_->pages.empty()) job_->pages.back().orientation = orientation_;
     }
 }
 
@@ -123,7 +192,6 @@ void Printer::Fail(const QString& why) {
             if (job_->printer) job_->printer->abort();
             job_->painter.end();
         }
-        if (!job_->pdfPart.isEmpty()) QFile::remove(job_->pdfPart);
         job_.reset();
     }
 }
@@ -135,32 +203,37 @@ bool Printer::Begin() {
     auto job = std::make_unique<Job>();
     const QString pdf = PdfTarget();
     if (!pdf.isEmpty()) {
-        job->printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        job->printer->setOutputFormat(QPrinter::PdfFormat);
-        job->printer->setResolution(kPdfResolution);
-        job->printer->setPageSize(QPageSize(QPageSize::A4));
+        // The file is written at EndDoc; a target that cannot be written fails the document now.
         job->pdfTarget = QFileInfo(pdf).absoluteFilePath();
-        job->pdfPart = job->pdfTarget + QStringLiteral(".part");
-        job->printer->setOutputFileName(job->pdfPart);
-    } else {
-        const QPrinterInfo def = QPrinterInfo::defaultPrinter();
-        if (def.isNull()) {
-            job_.reset();
-            Fail(QStringLiteral("no printer is installed"));
+        QFile probe(job->pdfTarget + QStringLiteral(".part"));
+        const bool writable = probe.open(QIODevice::WriteOnly);
+        probe.close();
+        probe.remove();
+        job->printer = PdfPrinter(probe.fileName(), orientation_);
+        job->printer->setColorMode(colorMode_ == 1 ? QPrinter::GrayScale : QPrinter::Color);
+        job->pages.push_back(PdfPage{orientation_, {}});
+        if (!writable || !job->printer->isValid()) {
+            job_ = std::move(job);
+            Fail(QStringLiteral("cannot write ") + pdf);
             return false;
         }
-        job->printer = std::make_unique<QPrinter>(def, QPrinter::HighResolution);
-        job->printer->setOutputFormat(QPrinter::NativeFormat);
+        job_ = std::move(job);
+        return true;
     }
+    const QPrinterInfo def = QPrinterInfo::defaultPrinter();
+    if (def.isNull()) {
+        Fail(QStringLiteral("no printer is installed"));
+        return false;
+    }
+    job->printer = std::make_unique<QPrinter>(def, QPrinter::HighResolution);
+    job->printer->setOutputFormat(QPrinter::NativeFormat);
     job->printer->setFullPage(true);
-    job->printer->setPageOrientation(orientation_ == 2 ? QPageLayout::Landscape
-                                                       : QPageLayout::Portrait);
+    job->printer->setPageOrientation(QtOrientation(orientation_));
     job->printer->setColorMode(colorMode_ == 1 ? QPrinter::GrayScale : QPrinter::Color);
     job->printer->setDocName(QStringLiteral("KVR"));
     if (!job->printer->isValid() || !job->painter.begin(job->printer.get())) {
         job_ = std::move(job);
-        Fail(pdf.isEmpty() ? QStringLiteral("the printer refused the document")
-                           : QStringLiteral("cannot write ") + pdf);
+        Fail(QStringLiteral("the printer refused the document"));
         return false;
     }
     job->painter.setRenderHint(QPainter::Antialiasing, true);
@@ -174,14 +247,52 @@ void Printer::BeforeDrawing() {
 
 void Printer::NewPage() {
     if (!Begin()) return;
-    job_->printer->setPageOrientation(orientation_ == 2 ? QPageLayout::Landscape
-                                                        : QPageLayout::Portrait);
-    if (!job_->printer->newPage()) {
+    job_->printer->setPageOrientation(QtOrientation(orientation_));
+    if (!job_->painter.isActive()) {
+        job_->pages.push_back(PdfPage{orientation_, {}});
+    } else if (!job_->printer->newPage()) {
         Fail(QStringLiteral("the printer refused a new page"));
         return;
     }
     job_->pageHasInk = false;
     currentX_ = currentY_ = 0;
+}
+
+bool Printer::EndPdf() {
+    const QString target = job_->pdfTarget;
+    std::vector<PdfPage> pages = std::move(job_->pages);
+    job_.reset();
+    // Later documents of the run add their pages to the file as long as it is the one written.
+    if (!run_) run_ = std::make_unique<Run>();
+    const QFileInfo now(target);
+    const bool append = run_->target == target && now.exists() && now.size() == run_->size &&
+                        now.lastModified() == run_->written;
+    std::vector<const PdfPage*> all;
+    if (append)
+        for (const PdfPage& page : run_->pages) all.push_back(&page);
+    for (const PdfPage& page : pages) all.push_back(&page);
+    const QString part = target + QStringLiteral(".part");
+    if (!WritePdf(part, all)) {
+        QFile::remove(part);
+        reason_ = QStringLiteral("cannot write ") + target;
+        return false;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(part, target)) {
+        QFile::remove(part);
+        reason_ = QStringLiteral("cannot write ") + target;
+        run_.reset();
+        return false;
+    }
+    if (!append) {
+        run_->pages.clear();
+        run_->target = target;
+    }
+    for (PdfPage& page : pages) run_->pages.push_back(std::move(page));
+    const QFileInfo written(target);
+    run_->size = written.size();
+    run_->written = written.lastModified();
+    return true;
 }
 
 bool Printer::EndDoc() {
@@ -191,21 +302,12 @@ bool Printer::EndDoc() {
         return false;
     }
     if (!job_) return true;  // nothing was printed
+    if (!job_->pdfTarget.isEmpty()) return EndPdf();
     const bool ok = job_->painter.end();
-    const QString target = job_->pdfTarget, part = job_->pdfPart;
     job_.reset();
     if (!ok) {
-        if (!part.isEmpty()) QFile::remove(part);
         reason_ = QStringLiteral("the printer did not take the document");
         return false;
-    }
-    if (!target.isEmpty()) {
-        QFile::remove(target);
-        if (!QFile::rename(part, target)) {
-            QFile::remove(part);
-            reason_ = QStringLiteral("cannot write ") + target;
-            return false;
-        }
     }
     return true;
 }
@@ -213,9 +315,10 @@ bool Printer::EndDoc() {
 void Printer::KillDoc() {
     currentX_ = currentY_ = 0;
     if (job_) {
-        if (job_->printer) job_->printer->abort();
-        if (job_->painter.isActive()) job_->painter.end();
-        if (!job_->pdfPart.isEmpty()) QFile::remove(job_->pdfPart);
+        if (job_->painter.isActive()) {
+            if (job_->printer) job_->printer->abort();
+            job_->painter.end();
+        }
         job_.reset();
     }
     failed_ = false;
@@ -225,8 +328,8 @@ void Printer::KillDoc() {
 
 namespace {
 
-QPen MakePen(Color c, int width, ui::DrawStyle style) {
-    QPen pen(Q(c));
+QPen MakePen(const QColor& c, int width, ui::DrawStyle style) {
+    QPen pen(c);
     pen.setWidthF(std::max(1, width));
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
@@ -250,63 +353,76 @@ QPen MakePen(Color c, int width, ui::DrawStyle style) {
 
 void Printer::DoLine(double x1, double y1, double x2, double y2, Color c) {
     if (!job_) return;
-    QPainter& p = job_->painter;
-    p.setPen(MakePen(c, drawWidth_, drawStyle_));
-    p.drawLine(QPointF(Dev(x1), Dev(y1)), QPointF(Dev(x2), Dev(y2)));
+    Emit([pen = MakePen(Ink(c), drawWidth_, drawStyle_), a = QPointF(Dev(x1), Dev(y1)),
+          b = QPointF(Dev(x2), Dev(y2))](QPainter& p) {
+        p.setPen(pen);
+        p.drawLine(a, b);
+    });
 }
 
 void Printer::DoBox(double x1, double y1, double x2, double y2, Color outline, Color fill) {
     if (!job_) return;
-    QPainter& p = job_->painter;
     QRectF r(QPointF(Dev(std::min(x1, x2)), Dev(std::min(y1, y2))),
              QPointF(Dev(std::max(x1, x2)), Dev(std::max(y1, y2))));
-    if (fill != ui::kNoColor) p.fillRect(r, Q(fill));
+    if (fill != ui::kNoColor)
+        Emit([r, brush = Ink(fill)](QPainter& p) { p.fillRect(r, brush); });
     if (fill == outline && drawWidth_ <= 1) return;
-    QPen pen = MakePen(outline, drawWidth_, drawStyle_);
+    QPen pen = MakePen(Ink(outline), drawWidth_, drawStyle_);
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     if (drawStyle_ == ui::DrawStyle::InsideSolid) {
         const double h = pen.widthF() / 2;
         r.adjust(h, h, -h, -h);
     }
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r);
+    Emit([r, pen](QPainter& p) {
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+    });
 }
 
 void Printer::DoPoint(double x, double y, Color c) {
     if (!job_) return;
     const double w = std::max(1, drawWidth_);
-    job_->painter.fillRect(QRectF(Dev(x) - w / 2, Dev(y) - w / 2, w, w), Q(c));
+    Emit([r = QRectF(Dev(x) - w / 2, Dev(y) - w / 2, w, w), ink = Ink(c)](QPainter& p) {
+        p.fillRect(r, ink);
+    });
 }
 
 void Printer::DoCircle(double x, double y, double r, Color outline, Color fill) {
     if (!job_) return;
-    QPainter& p = job_->painter;
     double rr = Dev(std::abs(r));
-    QPen pen = MakePen(outline, drawWidth_, drawStyle_);
+    QPen pen = MakePen(Ink(outline), drawWidth_, drawStyle_);
     if (drawStyle_ == ui::DrawStyle::InsideSolid) rr -= pen.widthF() / 2;
-    p.setPen(pen);
-    p.setBrush(fill != ui::kNoColor ? QBrush(Q(fill)) : QBrush(Qt::NoBrush));
-    p.drawEllipse(QPointF(Dev(x), Dev(y)), rr, rr);
+    const QBrush brush = fill != ui::kNoColor ? QBrush(Ink(fill)) : QBrush(Qt::NoBrush);
+    Emit([pen, brush, c = QPointF(Dev(x), Dev(y)), rr](QPainter& p) {
+        p.setPen(pen);
+        p.setBrush(brush);
+        p.drawEllipse(c, rr, rr);
+    });
 }
 
 void Printer::DoText(double x, double y, const QString& line, Color c) {
     if (!job_ || line.isEmpty()) return;
-    QPainter& p = job_->painter;
     const QFont f = ui::PrinterFont(font_);
-    p.setFont(f);
     const QFontMetricsF fm(f, job_->printer.get());
     const QPointF at(Dev(x), Dev(y));
-    if (!fontTransparent_)
-        p.fillRect(QRectF(at, QSizeF(fm.horizontalAdvance(line), fm.height())), Q(backColor_));
-    p.setPen(Q(c));
-    p.drawText(QPointF(at.x(), at.y() + fm.ascent()), line);
+    QRectF cell;
+    if (!fontTransparent_) cell = QRectF(at, QSizeF(fm.horizontalAdvance(line), fm.height()));
+    Emit([f, cell, back = Ink(backColor_), ink = Ink(c), base = at + QPointF(0, fm.ascent()),
+          line](QPainter& p) {
+        p.setFont(f);
+        if (!cell.isNull()) p.fillRect(cell, back);
+        p.setPen(ink);
+        p.drawText(base, line);
+    });
 }
 
 void Printer::DoPicture(const QImage& pic, double x, double y, double w, double h) {
     if (!job_) return;
-    job_->painter.drawImage(QRectF(Dev(x), Dev(y), Dev(w), Dev(h)), pic);
+    Emit([r = QRectF(Dev(x), Dev(y), Dev(w), Dev(h)),
+          img = colorMode_ == 1 ? pic.convertToFormat(QImage::Format_Grayscale8) : pic](
+             QPainter& p) { p.drawImage(r, img); });
 }
 
 double Printer::MeasureWidth(const QString& line) const {

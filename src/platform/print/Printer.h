@@ -2,12 +2,18 @@
 // The printer: the drawing calls of a surface in twips of the page, plus page size,
 // orientation, colour mode, pages and the end or kill of a document. A document starts with
 // the first drawing call. Output goes to the system's default printer, or to the PDF file named
-// by KVR_PRINT_PDF. Any failure (no printer, file not writable, device refused) puts the
-// printer in its failure state: the rest of the document draws nothing and EndDoc reports it.
+// by KVR_PRINT_PDF: the first document of a program run replaces that file, every later one adds
+// its pages to it (as a printer's tray collects them). Any failure (no printer, file not
+// writable, device refused) puts the printer in its failure state: the rest of the document
+// draws nothing and EndDoc reports it.
 #include "platform/ui/Surface.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+
+class QColor;
+class QPainter;
 
 namespace kvr::print {
 
@@ -61,15 +67,20 @@ protected:
 private:
     Printer();
     struct Job;
+    struct Run;
     bool Begin();
     void Fail(const QString& why);
     double Dev(double twips) const;
+    QColor Ink(Color c) const;
+    void Emit(std::function<void(QPainter&)> op);
+    bool EndPdf();
 
     int orientation_ = 1;
     int colorMode_ = 2;
     bool failed_ = false;
     QString reason_;
     std::unique_ptr<Job> job_;
+    std::unique_ptr<Run> run_;
 };
 
 }  // namespace kvr::print
