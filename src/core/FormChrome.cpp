@@ -181,15 +181,16 @@ void SetCustomPointer(ui::Form& f) {
 void DrawRaisedFrame(ui::Form& f) {
     const double W = f.Width(), H = f.Height();
     f.SetAutoRedraw(true);
-    f.SetDrawWidth(2);
-    // The white edge lies inside the window: a two-pixel pen centred on the window's edge
-    // would leave all of it under the black outline.
+    // What the user sees: a one-pixel black outline with a two-pixel white edge inside it at
+    // the top and left and a two-pixel grey edge at the bottom and right. The white ring is
+    // drawn three pixels deep because the black outline takes its outer pixel.
+    f.SetDrawWidth(3);
     f.SetDrawStyle(ui::DrawStyle::InsideSolid);
     f.Box(0, 0, W - 15, H - 15, White);
     f.SetDrawStyle(ui::DrawStyle::Solid);
-    f.Line(15, H - 15, W - 15, H - 15, Grey);
-    f.Line(W - 15, 30, W - 15, H - 15, Grey);
     f.SetDrawWidth(1);
+    f.FilledBox(15, H - 45, W - 15, H - 30, Grey);
+    f.FilledBox(W - 45, 30, W - 30, H - 30, Grey);
     f.Box(0, 0, W - 15, H - 15, Black);
     f.PSet(15, H - 15, Grey);
     f.PSet(W - 15, 15, Grey);
@@ -197,12 +198,11 @@ void DrawRaisedFrame(ui::Form& f) {
 
 void EraseRaisedFrame(ui::Form& f, double W, double H) {
     f.SetAutoRedraw(true);
-    f.SetDrawWidth(2);
+    f.SetDrawWidth(3);
     f.SetDrawStyle(ui::DrawStyle::InsideSolid);
     f.Box(0, 0, W - 15, H - 15, f.BackColor());
     f.SetDrawStyle(ui::DrawStyle::Solid);
     f.SetDrawWidth(1);
-    f.Box(0, 0, W - 15, H - 15, f.BackColor());
 }
 
 void SetFrmFrame(ui::Form& f, double LFTfrm, double TOPfrm, double WDTfrm, double HGHfrm) {

@@ -73,20 +73,34 @@ TEST_F(Chrome, SetFrmFrameDrawsARaisedFrameOverTheGreyCover) {
     EXPECT_TRUE(win.AutoRedraw()) << "persistent drawing stays on for the caller";
     const QImage img = win.PersistentImage();
     const double W = 3000, H = 1500;
-    // A black outline, white inside it at the top and left, grey inside at the bottom and right.
+    // A one-pixel black outline, a two-pixel white edge inside it at the top and left and a
+    // two-pixel grey edge at the bottom and right; the face from the fourth pixel on.
+    const int face = 0xC0C0C0;
+    const int black = 0, white = 0xFFFFFF, grey = 0x808080;
     for (double y : {300.0, 750.0}) {
-        EXPECT_EQ(uitest::PixelAt(img, 0, y), 0);
-        EXPECT_EQ(uitest::PixelAt(img, 15, y), 0xFFFFFF);
-        EXPECT_EQ(uitest::PixelAt(img, W - 15, y), 0);
-        EXPECT_EQ(uitest::PixelAt(img, W - 30, y), 0x808080);
+        const int left[] = {black, white, white, face}, right[] = {black, grey, grey, face};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(uitest::PixelAt(img, 15 * i, y), left[i]) << "left, pixel " << i;
+            EXPECT_EQ(uitest::PixelAt(img, W - 15 - 15 * i, y), right[i]) << "right, pixel " << i;
+        }
     }
     for (double x : {600.0, 2400.0}) {
-        EXPECT_EQ(uitest::PixelAt(img, x, 0), 0);
-        EXPECT_EQ(uitest::PixelAt(img, x, 15), 0xFFFFFF);
-        EXPECT_EQ(uitest::PixelAt(img, x, H - 15), 0);
-        EXPECT_EQ(uitest::PixelAt(img, x, H - 30), 0x808080);
+        const int top[] = {black, white, white, face}, bottom[] = {black, grey, grey, face};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(uitest::PixelAt(img, x, 15 * i), top[i]) << "top, pixel " << i;
+            EXPECT_EQ(uitest::PixelAt(img, x, H - 15 - 15 * i), bottom[i]) << "bottom, pixel " << i;
+        }
     }
-    EXPECT_EQ(uitest::PixelAt(img, 45, 45), 0xC0C0C0);
+    EXPECT_EQ(uitest::PixelAt(img, 45, 45), face);
+    // Erased at the old size (a list window changing its height), no pixel of it is left.
+    EraseRaisedFrame(win, W, H);
+    const QImage erased = win.PersistentImage();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(uitest::PixelAt(erased, 15 * i, 750), face) << i;
+        EXPECT_EQ(uitest::PixelAt(erased, W - 15 - 15 * i, 750), face) << i;
+        EXPECT_EQ(uitest::PixelAt(erased, 1500, 15 * i), face) << i;
+        EXPECT_EQ(uitest::PixelAt(erased, 1500, H - 15 - 15 * i), face) << i;
+    }
     // Any Alt key hides the cover.
     win.Show();
     uitest::Key(win, ui::key::Home, ui::kAltMask);
