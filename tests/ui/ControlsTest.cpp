@@ -123,6 +123,68 @@ TEST_F(Controls, LabelsAlignTheirTextAndSizeToIt) {
     EXPECT_EQ(fit.Height(), f.TextHeight(QStringLiteral("Altitude")));
 }
 
+// Words wrap at the label's width, except on an auto-sized label without WordWrap: that one is
+// one line as wide as its text, every word of it shown.
+TEST_F(Controls, LabelsWrapWordsUnlessAutoSizedWithoutWordWrap) {
+    const Font arial{QStringLiteral("Arial"), 12};
+    const Font bold{QStringLiteral("MS Sans Serif"), 9.75, true};
+    struct Case {
+        const char* what;
+        bool autoSize, wordWrap;
+        const char* caption;
+        Font font;
+        int lines;  // text lines drawn
+    };
+    const char* const seven = "one two three four five six seven";
+    const Case cases[] = {
+        {"auto size", true, false, "Start Number 007 of the competitors", arial, 1},
+        {"auto size, short", true, false, "a b", arial, 1},
+        {"auto size, bold", true, false, "Bold Off", bold, 1},
+        {"auto size with word wrap", true, true, seven, arial, 3},
+        {"fixed size", false, false, seven, arial, 3},
+        {"fixed size with word wrap", false, true, seven, arial, 3},
+    };
+    for (const Case& c : cases) {
+        const Font& font = c.font;
+        f.SetFont(font);
+        const double lineHeight = f.TextHeight(QStringLiteral("A"));
+        Label l(f);
+        l.SetFont(font);
+        l.SetForeColor(kRed);
+        l.Move(0, 0, 1500, 3000);
+        l.SetWordWrap(c.wordWrap);
+        l.SetAutoSize(c.autoSize);
+        l.SetCaption(QString::fromLatin1(c.caption));
+        f.Show();
+        const QImage img = Img();
+        // The text lines: bands of rows with ink; and the rightmost ink of all.
+        int lines = 0, right = -1;
+        bool inBand = false;
+        for (int y = 0; y < 300; ++y) {
+            bool ink = false;
+            for (int x = 0; x < 400; ++x)
+                if (FromQRgb(img.pixel(x, y)) == kRed) {
+                    ink = true;
+                    right = std::max(right, x);
+                }
+            lines += ink && !inBand;
+            inBand = ink;
+        }
+        EXPECT_EQ(lines, c.lines) << c.what;
+        if (c.autoSize && !c.wordWrap) {
+            EXPECT_EQ(l.Width(), f.TextWidth(QString::fromLatin1(c.caption))) << c.what;
+            EXPECT_EQ(l.Height(), lineHeight) << c.what;
+            // The last character is drawn near the right edge.
+            EXPECT_GT(right * 15, l.Width() - 200) << c.what;
+        } else if (c.autoSize) {
+            EXPECT_EQ(l.Width(), 1500) << c.what;  // and high enough for every line (above)
+        } else {
+            EXPECT_EQ(l.Height(), 3000) << c.what;
+        }
+        f.Hide();
+    }
+}
+
 TEST_F(Controls, TimersRunByIntervalAndStopAtZeroDisabledOrUnloaded) {
     Timer t(f);
     int ticks = 0;

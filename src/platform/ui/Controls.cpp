@@ -185,7 +185,10 @@ Label::Label(Container& parent) : Control(parent) {
         const QRect r(QPoint(0, 0), Widget()->size());
         if (!transparent_) p.fillRect(r, Q(backColor_));
         p.setFont(ScreenFont(font_));
-        int flags = Qt::AlignTop | Qt::TextWordWrap;
+        // Words wrap at the width, except on an auto-sized label without WordWrap: that one is
+        // as wide as its text, and wrapping would only push its last word out of sight.
+        int flags = Qt::AlignTop;
+        if (!autoSize_ || wordWrap_) flags |= Qt::TextWordWrap;
         flags |= alignment_ == Alignment::Right    ? Qt::AlignRight
                  : alignment_ == Alignment::Center ? Qt::AlignHCenter
                                                    : Qt::AlignLeft;
@@ -210,8 +213,10 @@ void Label::Fit() {
                                          Qt::TextWordWrap, caption_);
         Move(Left(), Top(), Width(), PixelsToTwips(std::max(br.height(), fm.height())));
     } else {
-        Move(Left(), Top(), PixelsToTwips(fm.horizontalAdvance(caption_)),
-             PixelsToTwips(fm.height()));
+        const QStringList lines = caption_.split(QLatin1Char('\n'));
+        int w = 0;
+        for (const QString& l : lines) w = std::max(w, fm.horizontalAdvance(l));
+        Move(Left(), Top(), PixelsToTwips(w), PixelsToTwips(fm.height() * int(lines.size())));
     }
 }
 
