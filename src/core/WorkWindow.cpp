@@ -148,10 +148,7 @@ void WorkWindow::ShowList() {
 }
 
 void WorkWindow::EraseRaisedFrame() {
-    SetAutoRedraw(true);
-    SetDrawWidth(2);
-    Box(0, 0, Width() - 15, Height() - 15, BackColor());
-    SetDrawWidth(1);
+    kvr::EraseRaisedFrame(*this, Width(), Height());
     SetAutoRedraw(false);
 }
 

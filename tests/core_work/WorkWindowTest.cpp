@@ -253,8 +253,12 @@ TEST_F(WorkWindows, RowCountAndRefreshRules) {
     EXPECT_EQ(lists[1].NrwLst, 5);
     EXPECT_EQ(w.Height(), H + HghRec);
     EXPECT_EQ(w.InfPnlPct().Top(), w.Height() - 390);
-    // The frame is drawn again around the new height.
+    // The frame is drawn again around the new height, and the old one is gone without a trace
+    // (its grey edge at the old bottom ran across the window's face).
     EXPECT_EQ(ui::ColorAt(w.Grab(), 0, w.Height() - 15), 0);
+    const QImage face = w.PersistentImage();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ui::ColorAt(face, 3000, H - 15 - 15 * i), 0xC0C0C0) << "old bottom, pixel " << i;
     // A closed window's list record changes without drawing.
     w.Unload();
     lists[1].NbrRec = 3;
