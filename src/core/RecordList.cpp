@@ -339,9 +339,18 @@ void RecordList::ScrRecList() {
     SetScrPointer(*this, lst.NbrRec, lst.NrwLst, lst.IdxTop);
     DrwFrame(lst.IdxSel, 1);
 
+    // The window can close while events run (Esc reaches its own key handler): drawing on it
+    // then would load it again, so the loop ends with it.
+    const auto closed = [this] {
+        if (form.IsLoaded()) return false;
+        DirScr = 0;
+        scrolling_ = false;
+        return true;
+    };
     // The pause tells a short press (one line) from a held one; no events during it.
     ui::WaitBusy(0.15);
     ui::DoEvents();
+    if (closed()) return;
     if (!opt.modalAutoscroll) {
         if (DirScr == 0) {
             scrolling_ = false;
@@ -358,6 +367,7 @@ void RecordList::ScrRecList() {
             ShwRecList();
             SetScrPointer(*this, lst.NbrRec, lst.NrwLst, lst.IdxTop);
             ui::DoEvents();
+            if (closed()) return;
             continue;
         }
         if (e > lst.NbrRec) lst.IdxTop = clampTop(MaxTop());
@@ -365,6 +375,7 @@ void RecordList::ScrRecList() {
     }
     pic.SetAutoRedraw(true);
     ui::DoEvents();
+    if (closed()) return;
     ShwRecList();
     DrwFrame(lst.IdxSel, 1);
     SetScrPointer(*this, lst.NbrRec, lst.NrwLst, lst.IdxTop);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 using namespace kvr;
 using namespace kvr::listtest;
 using namespace kvr::uitest;
@@ -215,6 +217,19 @@ TEST_F(Lists, AutoscrollByKeys) {
     EXPECT_EQ(f->lst.IdxTop, 16);
     EXPECT_EQ(f->list.DirScr, 0);
     uitest::KeyUp(*f, key::Down);
+}
+
+TEST_F(Lists, AWindowClosedWhileItsListAutoscrollsStaysClosed) {
+    // Esc reaches the window's own key handler while the list scrolls; the loop must not draw
+    // on the closed window, which would load it again behind the user's back.
+    auto f = open(50, 5);
+    f->lst.IdxSel = 5;
+    f->list.Redraw();
+    QTimer::singleShot(0, [&f] { f->Unload(); });
+    uitest::KeyDown(*f, key::Down);
+    EXPECT_FALSE(f->IsLoaded());
+    EXPECT_EQ(f->list.DirScr, 0);
+    EXPECT_LT(f->lst.IdxSel, 50) << "the scrolling stopped with the window";
 }
 
 TEST_F(Lists, MouseSelectsAndAutoscrollsWhileHeld) {
