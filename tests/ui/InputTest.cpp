@@ -83,6 +83,23 @@ protected:
     void SetUp() override { Host::Get().SetScreenSize(1024, 768); }
 };
 
+// Tests type keys by their codes: every code the key table knows comes back as itself.
+TEST(KeyTable, EveryKeyCodeComesBackFromItsQtKey) {
+    std::vector<int> codes = {8, 9, 12, 13, 16, 17, 18, 19, 27, 44, 45, 46};
+    for (int c = 32; c <= 40; ++c) codes.push_back(c);
+    for (int c = 48; c <= 57; ++c) codes.push_back(c);
+    for (int c = 65; c <= 90; ++c) codes.push_back(c);
+    for (int c = 96; c <= 123; ++c)
+        if (c != key::Separator) codes.push_back(c);  // no key of today's keyboards
+    for (int c = 186; c <= 191; ++c) codes.push_back(c);
+    for (int code : codes)
+        for (int shift = 0; shift < 8; ++shift) {
+            const QtKeyStroke k = QtKeyFor(code, shift);
+            EXPECT_EQ(VbKeyCode(k.key, k.modifiers), code) << "code " << code << " shift " << shift;
+            EXPECT_EQ(ShiftMask(k.modifiers), shift) << "code " << code;
+        }
+}
+
 TEST_F(Input, KeysArriveWithTheirCodesAndShiftMask) {
     struct Case {
         Qt::Key key;

@@ -84,7 +84,7 @@ int VbKeyCode(int k, Qt::KeyboardModifiers mods) {
     case Qt::Key_Period: return key::Period;
     case Qt::Key_Slash:
     case Qt::Key_Question:
-    case Qt::Key_NumberSign:
+    case Qt::Key_NumberSign: return key::Slash;
     case Qt::Key_QuoteLeft:
     case Qt::Key_AsciiTilde:
     case Qt::Key_Odiaeresis: return key::Grave;
@@ -147,6 +147,7 @@ QtKeyStroke QtKeyFor(int code, int shift) {
         case key::Up: k.key = Qt::Key_Up; break;
         case key::Right: k.key = Qt::Key_Right; break;
         case key::Down: k.key = Qt::Key_Down; break;
+        case key::Print: k.key = Qt::Key_Print; break;
         case key::Insert: k.key = Qt::Key_Insert; break;
         case key::Delete: k.key = Qt::Key_Delete; break;
         case key::Multiply: k.key = Qt::Key_Asterisk; m |= Qt::KeypadModifier; break;
