@@ -67,7 +67,8 @@ TEST(FileSys, CaseInsensitiveLookupAndWildcards) {
     EXPECT_TRUE(MatchWildcard("kvr_ad.exe", "KVR_??.EXE"));
     EXPECT_FALSE(MatchWildcard("kvr_add", "KVR_??"));
     EXPECT_TRUE(MatchWildcard("MDL00012.DAT", "MDL?????.DAT"));
-    EXPECT_EQ(ListFiles(dir.path(), "kvr_*.dbf"), QStringList({"KVR_STC.DBF", "kvr_cnt.dbf"}));
+    // Name order ignores case as the lookup does.
+    EXPECT_EQ(ListFiles(dir.path(), "kvr_*.dbf"), QStringList({"kvr_cnt.dbf", "KVR_STC.DBF"}));
     EXPECT_EQ(ListFiles(dir.path(), "kvr_info.*"), QStringList({"Kvr_info.ger"}));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/files/Numbers.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -55,6 +56,14 @@ TEST(Numbers, ValReadsTheLeadingNumber) {
 }
 
 TEST(Numbers, TextsIgnoreTheProcessLocale) {
+    // Qt's default locale needs no system locale: this part runs everywhere.
+    const QLocale qtBefore;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(SngText(12.5f), "12.5");
+    EXPECT_EQ(StrDbl(-1234.5), "-1234.5");
+    EXPECT_EQ(PrintInt(1234), " 1234 ");
+    EXPECT_DOUBLE_EQ(Val("12.5"), 12.5);
+    QLocale::setDefault(qtBefore);
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "no German locale";

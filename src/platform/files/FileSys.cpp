@@ -56,7 +56,9 @@ bool MatchWildcard(const QString& name, const QString& pattern) {
 QStringList ListFiles(const QString& dir, const QString& pattern) {
     QDir d(NativePath(dir));
     QStringList out;
-    const QStringList entries = d.entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // Name order as the names read, whatever their case: lookups ignore it too.
+    const QStringList entries =
+        d.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     for (const QString& e : entries)
         if (MatchWildcard(e, pattern)) out << e;
     return out;
