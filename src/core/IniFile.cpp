@@ -5,6 +5,7 @@
 #include "platform/files/Numbers.h"
 #include "platform/files/TextFile.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -163,7 +164,9 @@ void readKey(const QString& body, const Key& k) {
         // A number beyond the key's type is clamped to it: a damaged file never stops start-up.
         int v = k.kind == Kind::Int16 ? ToInt16(Val(text)) : ToInt32(Val(text));
         switch (k.repair) {
-        case Repair::MinRows: if (v < 3) v = 3; break;
+        // No more rows than the keys allow: a damaged count of thousands would build lists
+        // (and their pictures) far beyond any screen and exhaust the memory.
+        case Repair::MinRows: v = std::clamp(v, 3, 99); break;
         case Repair::ZeroIdx: if (v == 0) v = 1; break;
         case Repair::Zero140: if (v == 0) v = 140; break;
         case Repair::ZeroYellow: if (v == 0) v = 65535; break;

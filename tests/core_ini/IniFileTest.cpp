@@ -171,6 +171,19 @@ TEST_F(IniFileTest, ReadingTable) {
              EXPECT_EQ(IdxCnt, 32767);
              EXPECT_TRUE(std::isfinite(ZomStp));
          }},
+        {"row counts beyond the keys' 99 are cut back",
+         QByteArray("[KVR]\r\nLFT_KVR = 0 \r\n\r\n[CONTEST]\r\nNRW_LST = 30000 \r\n"
+                    "NRW_IMP = 99 \r\n\r\n[STATIONS]\r\nNRW_CTR = 5000 \r\nNRW_LST = 100 \r\n"
+                    "\r\n[RESULTS]\r\nNRW_CTR = 32767 \r\nNRW_LOD = 42 \r\n"),
+         "",
+         [] {
+             EXPECT_EQ(NrwCntLst, 99);
+             EXPECT_EQ(NrwCntImp, 99);
+             EXPECT_EQ(LstStcCtr.NrwLst, 99);
+             EXPECT_EQ(NrwStcLst, 99);
+             EXPECT_EQ(LstCmpCtr.NrwLst, 99);
+             EXPECT_EQ(NrwCmpLod, 42);
+         }},
         {"numbers read by their leading digits",
          QByteArray("[KVR]\r\nLFT_KVR = 12abc \r\nTOP_KVR = 2.5\r\nLFT_SET = 3.5\r\n"
                     "ZOM_STP = 2.5E3\r\n"),
