@@ -654,6 +654,9 @@ void KvrSet::KvrSetClose(int ENDx) {
     SetMousePointer(ui::MousePointer::Default);
     ShowMessage();
     SetEnabled(true);
+    // The window was disabled when the message gave the keyboard back: the directory to
+    // correct takes it, or no key would reach the window.
+    InpTxt[1].SetFocus();
     InfPnlPct().SetForeColor(InkBlue);
     KvrSetSetInfText(0);
 }

@@ -8,6 +8,7 @@
 #include "core/DataBase.h"
 #include "core/Globals.h"
 #include "core/KvrSet.h"
+#include "core/KvrStp.h"
 #include "core/LoadServices.h"
 #include "core/Messages.h"
 #include "platform/files/FileSys.h"
@@ -15,9 +16,12 @@
 #include "stations/StationArrays.h"
 #include "ui/UiTesting.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -300,6 +304,38 @@ TEST_F(Settings, ADirectoryIsRefusedWithItsMessageAndTheOldDatabaseStays) {
     }
     EXPECT_FALSE(QFile::exists(IniPath()));
     EXPECT_TRUE(closed_.isEmpty());
+}
+
+// Keys typed where the keyboard is, as the window system delivers them.
+void TypeWhereTheKeyboardIs(Qt::Key key) {
+    QWidget* w = QApplication::focusWidget();
+    if (!w) w = QApplication::activeWindow();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, key);
+}
+
+TEST_F(Settings, AfterARefusedDirectoryTheKeyboardIsBackInTheWindow) {
+    // The real message window: it takes the keyboard while it is up.
+    SetMessageHandler([this] {
+        messages_ << TxtMsg;
+        ShowKvrStp();
+    });
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (KVR_STP().IsLoaded() && KVR_STP().Visible()) TypeWhereTheKeyboardIs(Qt::Key_Return);
+    });
+    closer.start(20);
+    KvrSet& s = Open();
+    SaveWithDirectory(s, other_.path() + QStringLiteral("/missing"));
+    closer.stop();
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_FALSE(KVR_STP().IsLoaded());
+    EXPECT_TRUE(s.IsLoaded());
+    // The field to correct has the keyboard, and Esc typed now cancels the window.
+    EXPECT_EQ(QApplication::focusWidget(), s.InpTxt[1].Widget());
+    TypeWhereTheKeyboardIs(Qt::Key_Escape);
+    uitest::Settle();
+    EXPECT_FALSE(s.IsLoaded());
 }
 
 TEST_F(Settings, ANewDirectoryWithContestsFourAndSevenLoadsSeven) {
