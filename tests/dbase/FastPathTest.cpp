@@ -2,10 +2,12 @@
 // tree but not their numbers, whole numbers compared on their digits, compound lookups after
 // every kind of change, and rows edited field by field.
 #include "DbTestUtil.h"
+#include "platform/dbase/Engine.h"
 
 #include <QFile>
 
 #include <cstdlib>
+#include <cstring>
 #include <random>
 
 using namespace kvr::db;
@@ -305,4 +307,172 @@ TEST(DbaseRecordsets, AnEditWritesItsFieldsOverTheRowAsItIsAtUpdate) {
                                            "kvr_clc ") +
                                 one),
               QStringLiteral("1,777,9,~,MN|2,151,3,0,MX"));
+}
+
+TEST(DbaseRecordsets, StoreFieldsWritesARowOnlyWhereItDiffers) {
+    QTemporaryDir dir;
+    auto db = Database::Open(dir.path());
+    FillPairs(*db);
+    const QString path = dir.filePath(QStringLiteral("KVR_CLC.DBF"));
+    const QString one = QStringLiteral("WHERE cnt_index = 3 AND cmp_index = 1 AND fly_index = 2");
+    auto rs =
+        db->OpenRecordset(QStringLiteral("SELECT * FROM kvr_clc ") + one, OpenMode::Updatable);
+    ASSERT_EQ(rs->RecordCount(), 2);
+    const int fields[] = {3, 4, 5, 6, 7, 8};  // st1_index ... sts
+    auto store = [&](std::vector<Value> values) {
+        return rs->StoreFields(fields, values);
+    };
+    // The row as it is (row 50: pair 1-2, 150, errors 2 and 2, "NC"): nothing is written.
+    const QByteArray before = readBytes(path);
+    EXPECT_FALSE(store({1, 2, 150, 2, 2, "NC"}));
+    EXPECT_FALSE(store({1, 2, 150, 2, 2, "NC  "}));  // trailing blanks are not stored
+    EXPECT_EQ(readBytes(path), before);
+    // A value that does not fit stores nothing, wherever it stands.
+    EXPECT_FALSE(ErrorOf([&] { store({1, 2, 151, 2, 40000, "NC"}); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { store({1, 2, 151, 2, 2, "TOO LONG"}); }).isEmpty());
+    EXPECT_FALSE(ErrorOf([&] { store({1, 2, 151, QDate(2020, 1, 1), 2, "NC"}); }).isEmpty());
+    EXPECT_EQ(readBytes(path), before);
+    // Changed fields are written; the others keep their bytes.
+    EXPECT_TRUE(store({1, 2, 150, 2, 2, "N"}));  // a text that begins like the stored one
+    EXPECT_EQ(rs->Field(8).toString(), QStringLiteral("N"));
+    EXPECT_TRUE(store({1, 2, 151, Value(), 2, "Ä"}));
+    EXPECT_FALSE(store({1, 2, 151, Value(), 2, "Ä"}));
+    rs->MoveNext();
+    EXPECT_TRUE(store({7, 2, -151, 3, 0, "MX"}));
+    // Not while the row is being edited, not on a read-only recordset.
+    rs->Edit();
+    EXPECT_FALSE(ErrorOf([&] { store({7, 2, -151, 3, 0, "MX"}); }).isEmpty());
+    rs->CancelUpdate();
+    auto ro = db->OpenRecordset(QStringLiteral("SELECT * FROM kvr_clc ") + one);
+    EXPECT_FALSE(ErrorOf([&] { ro->StoreFields(fields, std::vector<Value>(6, Value(1))); })
+                     .isEmpty());
+    rs->Close();
+
+    auto again = Database::Open(dir.path());
+    EXPECT_EQ(Query(*again, QStringLiteral("SELECT st1_index, st2_index, hgh, hrz_err, vtc_err, "
+                                           "sts FROM kvr_clc ") +
+                                one),
+              QString::fromUtf8("1,2,151,~,2,Ä|7,2,-151,3,0,MX"));
+    // Bytes of another writer that read as the same number are written in our form.
+    QByteArray f = readBytes(path);
+    const int hl = uint8_t(f[8]) | uint8_t(f[9]) << 8, rl = uint8_t(f[10]) | uint8_t(f[11]) << 8;
+    std::memcpy(f.data() + hl + 50 * rl + 19, "  +1  ", 6);  // st1_index of row 50
+    writeBytes(path, f);
+    auto other = Database::Open(dir.path());
+    auto rs2 =
+        other->OpenRecordset(QStringLiteral("SELECT * FROM kvr_clc ") + one, OpenMode::Updatable);
+    EXPECT_EQ(rs2->Field(3).toInt(), 1);
+    EXPECT_TRUE(rs2->StoreFields(fields, std::vector<Value>{1, 2, 151, Value(), 2, "Ä"}));
+    rs2->Close();
+    EXPECT_EQ(QByteArray(readBytes(path).constData() + hl + 50 * rl + 19, 6),
+              QByteArray("     1"));
+}
+
+TEST(DbaseValues, AssignedNumbersAndTextsKeepTheirKind) {
+    Value v;
+    v = 5;
+    EXPECT_EQ(v.kind(), Value::Kind::Int);
+    v = int64_t(1) << 40;
+    EXPECT_EQ(v.toInt(), int64_t(1) << 40);
+    v = QStringLiteral("OK");
+    EXPECT_EQ(v.kind(), Value::Kind::Text);
+    // Other types go through their own constructors, not through a whole number.
+    v = true;
+    EXPECT_EQ(v.kind(), Value::Kind::Bool);
+    v = 2.5;
+    EXPECT_EQ(v.kind(), Value::Kind::Double);
+    v = 0.5f;
+    EXPECT_EQ(v.kind(), Value::Kind::Single);
+    v = "text";
+    EXPECT_EQ(v.kind(), Value::Kind::Text);
+}
+
+namespace {
+
+// A table of 3,000 rows; grp = id % 10.
+QByteArray FillMany(Database& db, const QString& path) {
+    db.CreateTable({QStringLiteral("many"),
+                    {{QStringLiteral("id"), ColType::Integer},
+                     {QStringLiteral("grp"), ColType::Integer},
+                     {QStringLiteral("v"), ColType::Long}}});
+    db.CreateIndex(QStringLiteral("many"), QStringLiteral("grp"));
+    db.BeginTrans();
+    for (int i = 1; i <= 3000; ++i)
+        db.Execute(QStringLiteral("INSERT INTO many (id, grp, v) VALUES (?, ?, ?)"),
+                   {i, i % 10, i});
+    db.CommitTrans();
+    return readBytes(path);
+}
+
+// Every tenth row changed (300 runs of one row) and two rows appended.
+void ScatteredChange(Database& db) {
+    db.BeginTrans();
+    db.Execute(QStringLiteral("UPDATE many SET v = v + 100000 WHERE grp = 3"));
+    db.Execute(QStringLiteral("INSERT INTO many (id, grp, v) VALUES (3001, 1, 1)"));
+    db.Execute(QStringLiteral("INSERT INTO many (id, grp, v) VALUES (3002, 2, 2)"));
+}
+
+const char* gStopStep = nullptr;
+int gStopAt = 0, gWrites = 0;
+struct Stopped {};
+void StopAt(const char* step) {
+    if (std::strcmp(step, "write") == 0) ++gWrites;
+    if (gStopStep && std::strcmp(step, gStopStep) == 0 && --gStopAt == 0) throw Stopped{};
+}
+
+}  // namespace
+
+TEST(DbaseCrash, ACommitOfManyScatteredRowsIsWrittenInFewSpansAndRolledBackWhole) {
+    // Stopped at each step of its commit (as if the writer died there), the change is rolled
+    // back to the bytes before by the next writer.
+    const std::pair<const char*, int> steps[] = {
+        {"journal", 1}, {"write", 1}, {"write", 2}, {"write", 3}, {"synced", 1}};
+    for (const auto& [step, n] : steps) {
+        SCOPED_TRACE(std::string(step) + " " + std::to_string(n));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("MANY.DBF"));
+        auto db = Database::Open(dir.path());
+        const QByteArray before = FillMany(*db, path);
+        ScatteredChange(*db);
+        gStopStep = step;
+        gStopAt = n;
+        SetCommitHook(StopAt);
+        bool stopped = false;
+        try {
+            db->CommitTrans();
+        } catch (const Stopped&) {
+            stopped = true;
+        }
+        SetCommitHook(nullptr);
+        EXPECT_TRUE(stopped);
+        db.reset();
+        auto next = Database::Open(dir.path());
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_EQ(Query(*next, QStringLiteral("SELECT COUNT(*) FROM many WHERE v > 100000")),
+                  QStringLiteral("0"));
+    }
+
+    // Through to its end: a handful of writes for 300 rows; a row between them that another
+    // program changed meanwhile keeps that change.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("MANY.DBF"));
+    auto db = Database::Open(dir.path());
+    FillMany(*db, path);
+    ScatteredChange(*db);
+    QByteArray f = readBytes(path);
+    const int hl = uint8_t(f[8]) | uint8_t(f[9]) << 8, rl = uint8_t(f[10]) | uint8_t(f[11]) << 8;
+    std::memcpy(f.data() + hl + 1499 * rl + 13, "       -777", 11);  // v of id 1500
+    writeBytes(path, f);
+    gStopStep = nullptr;
+    gWrites = 0;
+    SetCommitHook(StopAt);
+    db->CommitTrans();
+    SetCommitHook(nullptr);
+    EXPECT_LT(gWrites, 12);
+    auto again = Database::Open(dir.path());
+    EXPECT_EQ(Query(*again, QStringLiteral("SELECT COUNT(*) FROM many WHERE v > 100000")),
+              QStringLiteral("300"));
+    EXPECT_EQ(Query(*again, QStringLiteral("SELECT v FROM many WHERE id = 1500 OR id = 1503 OR "
+                                           "id = 3002")),
+              QStringLiteral("-777|101503|2"));
 }

@@ -133,11 +133,15 @@ public:
     int64_t pos = 0;
     bool open = true;
     enum class Editing { None, Edit, Add } editing = Editing::None;
-    // The row being edited: the values set (they read back as given), the fields set in the
-    // order they were first set, and their bytes, encoded by SetField at the fields' places.
+    // The row being edited: the fields set (in the order they were first set, and a mark per
+    // field), their bytes, encoded by SetField at the fields' places, and the values set,
+    // which read back as given. A whole number in a whole-number column reads back from its
+    // bytes as the same value, so it is not kept as a value.
     std::vector<std::optional<Value>> buffer;
     std::vector<int> setList;
+    std::vector<uint8_t> isSet;
     QByteArray edited;
+    std::vector<int> differ;  // StoreFields: the fields whose bytes change
 
     // The last text read from each field: a row after row of the same few texts (a status
     // column) reads them without making a new string each time.
@@ -160,11 +164,18 @@ public:
             throw DbError(QStringLiteral("The recordset has no field %1.").arg(i));
     }
     const DbfField& field(int i) const { return rs.schema->fields[size_t(rs.fields[size_t(i)])]; }
+    // Names asked for as the caller spells them, and where they were found.
+    mutable std::vector<std::pair<QString, int>> spelled;
     int find(const QString& name) const {
         checkOpen();
+        for (const auto& [n, i] : spelled)
+            if (n == name) return i;
         for (int i = 0; i < fieldCount(); ++i) {
             const QString& n = rs.computed ? rs.names[size_t(i)] : field(i).name;
-            if (n.compare(name, Qt::CaseInsensitive) == 0) return i;
+            if (n.compare(name, Qt::CaseInsensitive) == 0) {
+                if (spelled.size() < 32) spelled.emplace_back(name, i);
+                return i;
+            }
         }
         throw DbError(QStringLiteral("The recordset has no field %1.").arg(name));
     }
@@ -172,17 +183,32 @@ public:
         checkOpen();
         if (pos < 0 || pos >= count()) throw DbError(QStringLiteral("There is no current row."));
     }
+    void prepareEdit() {
+        const size_t n = size_t(fieldCount());
+        if (buffer.size() != n) {
+            buffer.assign(n, std::nullopt);
+            isSet.assign(n, 0);
+        }
+        if (edited.size() != rs.schema->recordLen) edited = QByteArray(rs.schema->recordLen, ' ');
+    }
     void startEdit(Editing how) {
         leaveEdit();
-        const size_t n = size_t(fieldCount());
-        if (buffer.size() != n) buffer.assign(n, std::nullopt);
-        if (edited.size() != rs.schema->recordLen) edited = QByteArray(rs.schema->recordLen, ' ');
+        prepareEdit();
         editing = how;
     }
     void leaveEdit() {
         editing = Editing::None;
-        for (int i : setList) buffer[size_t(i)].reset();
+        for (int i : setList) {
+            buffer[size_t(i)].reset();
+            isSet[size_t(i)] = 0;
+        }
         setList.clear();
+    }
+    void markSet(int i) {
+        if (!isSet[size_t(i)]) {
+            isSet[size_t(i)] = 1;
+            setList.push_back(i);
+        }
     }
 
     Value text(int i, const DbfSchema& s, const DbfField& f, const char* rec, int64_t r) const {
@@ -201,33 +227,66 @@ public:
         return Value(m.text);
     }
 
-    Value value(int i) const {
+    [[noreturn]] [[gnu::noinline]] void failValue(int i) const {
         checkField(i);
-        if (editing != Editing::None) {
+        checkCurrent();
+        const Table& t = *rs.table;
+        if (t.schema != rs.schema && t.schema->descriptors != rs.schema->descriptors)
+            throw DbError(QStringLiteral("The table %1 was replaced since the recordset was "
+                                         "opened.")
+                              .arg(t.key));
+        throw DbError(QStringLiteral("The row of table %1 no longer exists.").arg(t.key));
+    }
+
+    // The stored field i of the current row: its schema, field and record. False for a
+    // computed row (rs.values holds it). Field values are read row after row: the checks come
+    // first and the errors out of the way.
+    bool locate(int i, const DbfSchema** s, const DbfField** f, const char** rec) const {
+        if (!open || size_t(i) >= size_t(fieldCount()) || pos < 0 || pos >= count())
+            failValue(i);
+        if (rs.computed) return false;
+        const uint32_t r = rs.rows[size_t(pos)];
+        const int fi = rs.fields[size_t(i)];
+        if (const Table* t = rs.table.get()) {
+            if ((t->schema != rs.schema && t->schema->descriptors != rs.schema->descriptors) ||
+                int64_t(r) >= t->count)
+                failValue(i);
+            *s = t->schema.get();
+            *rec = t->record(r);
+        } else {
+            *s = rs.schema.get();
+            *rec = rs.image.constData() + (*s)->headerLen + int64_t(r) * (*s)->recordLen;
+        }
+        *f = &(*s)->fields[size_t(fi)];
+        return true;
+    }
+
+    Value value(int i) const {
+        if (editing != Editing::None && open && size_t(i) < size_t(fieldCount())) [[unlikely]] {
             if (buffer[size_t(i)]) return *buffer[size_t(i)];
+            if (isSet[size_t(i)]) {
+                const DbfField& f = field(i);
+                int64_t v = 0;
+                QuickInteger(edited.constData() + f.offset, f.length, &v);
+                return Value(v);
+            }
             if (editing == Editing::Add) return {};
         }
-        checkCurrent();
-        if (rs.computed) return rs.values[size_t(pos) * size_t(fieldCount()) + size_t(i)];
-        const uint32_t r = rs.rows[size_t(pos)];
-        const DbfSchema& s = *rs.schema;
-        if (rs.table) {
-            const Table& t = *rs.table;
-            if (t.schema != rs.schema && t.schema->descriptors != s.descriptors)
-                throw DbError(QStringLiteral("The table %1 was replaced since the recordset was "
-                                             "opened.")
-                                  .arg(t.key));
-            if (int64_t(r) >= t.count)
-                throw DbError(QStringLiteral("The row of table %1 no longer exists.").arg(t.key));
-            const DbfSchema& ts = *t.schema;
-            const DbfField& f = ts.fields[size_t(rs.fields[size_t(i)])];
-            if (f.type == 'C') return text(i, ts, f, t.record(r), r);
-            return DecodeField(ts, f, t.record(r), r);
+        const DbfSchema* s;
+        const DbfField* f;
+        const char* rec;
+        if (!locate(i, &s, &f, &rec))
+            return rs.values[size_t(pos) * size_t(fieldCount()) + size_t(i)];
+        const int64_t r = rs.rows[size_t(pos)];
+        if (f->col == ColType::Integer || f->col == ColType::Long) {
+            int64_t v = 0;
+            const int q = QuickInteger(rec + f->offset, f->length, &v);
+            if (q > 0) return Value(v);
+            if (q == 0) return {};
+        } else if (f->type == 'C') {
+            return text(i, *s, *f, rec, r);
         }
-        const char* rec = rs.image.constData() + s.headerLen + int64_t(r) * s.recordLen;
-        const DbfField& f = field(i);
-        if (f.type == 'C') return text(i, s, f, rec, r);
-        return DecodeField(s, f, rec, r);
+        return DecodeField(*s, *f, rec, r);
     }
 };
 
@@ -328,14 +387,24 @@ void Recordset::AddNew() {
 void Recordset::SetField(const QString& name, const Value& v) { SetField(d->find(name), v); }
 
 void Recordset::SetField(int i, const Value& v) {
-    d->checkField(i);
-    if (d->editing == RecordsetImpl::Editing::None)
+    RecordsetImpl& r = *d;
+    if (!r.open || size_t(i) >= size_t(r.fieldCount()) ||
+        r.editing == RecordsetImpl::Editing::None) [[unlikely]] {
+        r.checkField(i);
         throw DbError(QStringLiteral("A field can only be set after Edit or AddNew."));
+    }
+    const DbfField& f = r.field(i);
+    int64_t n = 0;
+    if ((f.col == ColType::Integer || f.col == ColType::Long) && v.intValue(&n) &&
+        EncodeWhole(f, r.edited.data(), n)) {
+        r.buffer[size_t(i)].reset();
+        r.markSet(i);
+        return;
+    }
     // Encoding checks the value too: one that does not fit throws and changes nothing.
-    EncodeField(*d->rs.schema, d->field(i), d->edited.data(), v);
-    std::optional<Value>& b = d->buffer[size_t(i)];
-    if (!b) d->setList.push_back(i);
-    b = v;
+    EncodeField(*r.rs.schema, f, r.edited.data(), v);
+    r.buffer[size_t(i)] = v;
+    r.markSet(i);
 }
 
 void Recordset::Update() {
@@ -352,6 +421,56 @@ void Recordset::Update() {
         if (d->pos >= before) d->pos = d->count();
     }
     d->leaveEdit();
+}
+
+bool Recordset::StoreFields(std::span<const int> fields, std::span<const Value> values) {
+    RecordsetImpl& r = *d;
+    r.checkOpen();
+    if (r.mode != OpenMode::Updatable)
+        throw DbError(QStringLiteral("The recordset was not opened for changing its rows."));
+    if (r.editing != RecordsetImpl::Editing::None)
+        throw DbError(QStringLiteral("The row is being edited; Update or CancelUpdate it first."));
+    if (fields.size() != values.size())
+        throw DbError(QStringLiteral("%1 fields but %2 values were given.")
+                          .arg(fields.size())
+                          .arg(values.size()));
+    if (fields.empty()) return false;
+    const DbfSchema* s;
+    const DbfField* f;
+    const char* rec;
+    r.locate(fields[0], &s, &f, &rec);
+    r.prepareEdit();
+    // Each value against the row's bytes (the common kinds without encoding them), and the
+    // bytes of those that differ at their places in the edit record. A value that does not
+    // fit throws before anything is written.
+    std::vector<int>& differ = r.differ;
+    differ.clear();
+    char* out = r.edited.data();
+    for (size_t k = 0; k < fields.size(); ++k) {
+        const int i = fields[k];
+        if (size_t(i) >= size_t(r.fieldCount())) r.checkField(i);
+        const DbfField& fd = s->fields[size_t(r.rs.fields[size_t(i)])];
+        const char* have = rec + fd.offset;
+        const Value& v = values[k];
+        int64_t n = 0;
+        if ((fd.col == ColType::Integer || fd.col == ColType::Long) && v.intValue(&n)) {
+            const bool fits = fd.col == ColType::Integer ? n >= -32768 && n <= 32767
+                                                         : n >= INT32_MIN && n <= INT32_MAX;
+            if (fits && HoldsWhole(have, fd.length, n)) continue;
+            if (EncodeWholeBytes(fd, out + fd.offset, n)) {
+                differ.push_back(i);
+                continue;
+            }
+        } else if (fd.type == 'C' && v.kind() == Value::Kind::Text) {
+            const int h = HoldsText(have, fd.length, v.toString());
+            if (h > 0) continue;
+        }
+        EncodeFieldBytes(*s, fd, out + fd.offset, v);
+        if (!SameBytes(have, out + fd.offset, fd.length)) differ.push_back(i);
+    }
+    if (differ.empty()) return false;
+    r.core->updateRow(r.rs, r.rs.rows[size_t(r.pos)], out, differ);
+    return true;
 }
 
 void Recordset::CancelUpdate() {

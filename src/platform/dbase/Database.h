@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -33,9 +35,28 @@ public:
     Value(const QDate& v) : v_(v) {}
     Value(const QString& v) : v_(v) {}
     Value(const char* v) : v_(QString::fromUtf8(v)) {}
+    // Assignments of exactly these kinds go straight into the value (a value reused row by
+    // row); every other type converts through the constructors as before.
+    template <typename T>
+        requires std::same_as<T, int> || std::same_as<T, int64_t> || std::same_as<T, QString>
+    Value& operator=(const T& v) {
+        if constexpr (std::same_as<T, QString>)
+            v_ = v;
+        else
+            v_ = int64_t(v);
+        return *this;
+    }
 
     Kind kind() const { return Kind(v_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
+    // The number of an Int value as it is (false for every other kind).
+    bool intValue(int64_t* out) const {
+        if (const int64_t* p = std::get_if<int64_t>(&v_)) {
+            *out = *p;
+            return true;
+        }
+        return false;
+    }
 
     // Conversions as the run time made them: numbers from any numeric kind (Bool true = -1),
     // Null gives 0, "" or an invalid date. toInt rounds half to even.
@@ -125,6 +146,10 @@ public:
     void SetField(int i, const Value& v);
     void Update();
     void CancelUpdate();
+    // Edit, SetField for each field given and Update in one step, for the fields whose stored
+    // bytes differ from what SetField would store (a row is checked and rewritten without
+    // making its values); returns whether the row was written. Not inside Edit or AddNew.
+    bool StoreFields(std::span<const int> fields, std::span<const Value> values);
 
     void Close();
     bool IsOpen() const;

@@ -443,6 +443,32 @@ void StampHeader(char* h, int64_t recordCount, uint32_t counter, const QDate& to
     put32(h + kDbfCounterOffset, counter);
 }
 
+bool CanonicalInteger(int64_t v, int width, char* out) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    const int n = int(r.ptr - buf);
+    if (n > width) return false;
+    std::memset(out, ' ', size_t(width - n));
+    std::memcpy(out + width - n, buf, size_t(n));
+    return true;
+}
+
+int QuickIntegerSpelled(const char* p, int len, int64_t* out) {
+    int i = 0;
+    while (i < len && (p[i] == ' ' || p[i] == '\0')) ++i;
+    if (i == len) return 0;
+    bool neg = false;
+    if (p[i] == '-' || p[i] == '+') neg = p[i++] == '-';
+    const int first = i;
+    int64_t v = 0;
+    while (i < len && p[i] >= '0' && p[i] <= '9') v = v * 10 + (p[i++] - '0');
+    if (i == first || i - first > 18) return -1;
+    while (i < len && (p[i] == ' ' || p[i] == '\0')) ++i;
+    if (i != len) return -1;
+    *out = neg ? -v : v;
+    return 1;
+}
+
 bool RecordDeleted(const DbfSchema& s, const char* rec, int64_t recno) {
     if (rec[0] == ' ') return false;
     if (rec[0] == '*') return true;
@@ -541,10 +567,11 @@ void CheckField(const DbfSchema& s, const DbfField& f, const Value& v) {
     encodedBytes(s, f, v, buf);
 }
 
-void EncodeField(const DbfSchema& s, const DbfField& f, char* rec, const Value& v) {
+// Every other value, or a whole number that does not fit (which throws).
+[[gnu::noinline]] static void encodeAny(const DbfSchema& s, const DbfField& f, char* p,
+                                        const Value& v) {
     char buf[kFieldBuffer];
     const int n = encodedBytes(s, f, v, buf);
-    char* p = rec + f.offset;
     if (f.type == 'N' || f.type == 'F') {
         // Numbers stand right-aligned.
         const int pad = f.length - n;
@@ -554,6 +581,18 @@ void EncodeField(const DbfSchema& s, const DbfField& f, char* rec, const Value& 
         std::memcpy(p, buf, size_t(n));
         std::memset(p + n, ' ', size_t(f.length - n));
     }
+}
+
+void EncodeFieldBytes(const DbfSchema& s, const DbfField& f, char* out, const Value& v) {
+    int64_t n = 0;
+    if ((f.col == ColType::Integer || f.col == ColType::Long) && v.intValue(&n) &&
+        EncodeWholeBytes(f, out, n))
+        return;
+    encodeAny(s, f, out, v);
+}
+
+void EncodeField(const DbfSchema& s, const DbfField& f, char* rec, const Value& v) {
+    EncodeFieldBytes(s, f, rec + f.offset, v);
 }
 
 ValueClass ClassOf(const Value& v) {

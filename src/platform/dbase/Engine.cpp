@@ -115,15 +115,29 @@ void Core::checkOpen() const {
 
 std::shared_ptr<const sql::Statement> Core::parse(const QString& sql,
                                                   std::vector<Value>* numbers) {
+    for (const RecentText& r : recent_)
+        if (r.st && r.text == sql) {
+            *numbers = r.numbers;
+            return r.st;
+        }
     if (!sql::Shape(sql, &shape_, numbers)) {
         numbers->clear();
         return sql::Parse(sql);  // says what is wrong with it
     }
+    std::shared_ptr<const sql::Statement> st;
     auto it = statements_.constFind(shape_);
-    if (it != statements_.constEnd()) return it.value();
-    auto st = sql::Parse(sql);
-    if (statements_.size() >= 512) statements_.clear();
-    statements_.insert(shape_, st);
+    if (it != statements_.constEnd()) {
+        st = it.value();
+    } else {
+        st = sql::Parse(sql);
+        if (statements_.size() >= 512) statements_.clear();
+        statements_.insert(shape_, st);
+    }
+    RecentText& r = recent_[recentNext_];
+    recentNext_ = (recentNext_ + 1) % int(std::size(recent_));
+    r.text = sql;
+    r.st = st;
+    r.numbers = *numbers;
     return st;
 }
 
@@ -363,6 +377,7 @@ void Core::endWrite(bool ok) {
 }
 
 void Core::touch(const std::shared_ptr<Table>& t) {
+    if (!touched_.empty() && touched_.back() == t) return;  // row after row of one table
     if (std::find(touched_.begin(), touched_.end(), t) == touched_.end()) touched_.push_back(t);
 }
 
@@ -407,7 +422,9 @@ void Core::commitChanges() {
     struct Plan {
         Table* t;
         QByteArray header;
+        std::vector<std::pair<int64_t, int64_t>> runs;  // rewritten records: offset, length
         std::vector<std::pair<int64_t, QByteArray>> writes;  // records, then the end mark
+        std::vector<std::pair<int64_t, QByteArray>> tail;    // appended rows, end mark
         bool appends = false;
         int64_t truncate = -1;  // the file's new size when bytes beyond the end mark go
         uint32_t counter = 0;
@@ -427,17 +444,33 @@ void Core::commitChanges() {
         p.counter = t->counter + 1;
         p.header = t->image.left(kDbfHeaderFixed);
         StampHeader(p.header.data(), t->count, p.counter, today);
-        std::vector<uint32_t> d = t->dirty;
-        std::sort(d.begin(), d.end());
-        records += d.size();
-        for (size_t i = 0; i < d.size();) {
-            size_t j = i + 1;
-            while (j < d.size() && d[j] == d[j - 1] + 1) ++j;
-            const int64_t off = hl + int64_t(d[i]) * rl;
-            const int64_t len = int64_t(j - i) * rl;
-            p.writes.emplace_back(off, t->image.mid(qsizetype(off), qsizetype(len)));
+        records += t->dirty.size();
+        auto addRun = [&](int64_t first, int64_t n) {
+            const int64_t off = hl + first * rl, len = n * rl;
+            p.runs.emplace_back(off, len);
             if (off / 4096 != (off + len - 1) / 4096) samePage = false;
-            i = j;
+        };
+        if (t->dirty.size() * 32 > size_t(t->committedCount)) {
+            // Many rows: their marks give them in order without sorting.
+            for (int64_t r = 0; r < t->committedCount;) {
+                if (!t->dirtyMark[size_t(r)]) {
+                    ++r;
+                    continue;
+                }
+                int64_t e = r + 1;
+                while (e < t->committedCount && t->dirtyMark[size_t(e)]) ++e;
+                addRun(r, e - r);
+                r = e;
+            }
+        } else {
+            std::vector<uint32_t> d = t->dirty;
+            std::sort(d.begin(), d.end());
+            for (size_t i = 0; i < d.size();) {
+                size_t j = i + 1;
+                while (j < d.size() && d[j] == d[j - 1] + 1) ++j;
+                addRun(d[i], int64_t(j - i));
+                i = j;
+            }
         }
         const int64_t end = hl + t->count * rl;
         if (t->count > t->committedCount) {
@@ -448,13 +481,13 @@ void Core::commitChanges() {
             QByteArray b = t->image.mid(qsizetype(off + 1));
             b.append(kDbfEof);
             appended += size_t(t->count - t->committedCount);
-            p.writes.emplace_back(off + 1, std::move(b));
-            p.writes.emplace_back(off, t->image.mid(qsizetype(off), 1));
+            p.tail.emplace_back(off + 1, std::move(b));
+            p.tail.emplace_back(off, t->image.mid(qsizetype(off), 1));
             p.appends = true;
         }
         if (t->state.size > end + 1) {
             // Rows of an append that was killed before its count: gone with this commit.
-            if (!p.appends) p.writes.emplace_back(end, QByteArray(1, kDbfEof));
+            if (!p.appends) p.tail.emplace_back(end, QByteArray(1, kDbfEof));
             p.truncate = end + 1;
         }
         plans.push_back(std::move(p));
@@ -468,23 +501,70 @@ void Core::commitChanges() {
     const bool single = plans.size() == 1 && ((records == 1 && appended == 0 && samePage) ||
                                               (records == 0 && appended == 1));
 
-    // The original bytes of everything about to be overwritten, read from the files.
+    // The original bytes of everything about to be changed, read from the files. Where a
+    // table has many runs of rewritten records, runs lying close together are written as one
+    // span with the records between them, which the file holds as the image does (checked
+    // here, else the span ends there): a few large writes cost the file system far less than
+    // thousands of small ones, and the records between come out as they were, so the journal
+    // needs only the changed ones.
+    constexpr size_t kManyRuns = 64;
+    constexpr int64_t kGap = 64 * 1024, kSpan = 8 * 1024 * 1024;
     Journal j;
-    for (const Plan& p : plans) {
+    QByteArray file;
+    for (Plan& p : plans) {
         JournalFile f;
         f.name = p.t->fileName;
         f.size = p.t->state.size;
+        auto read = [&](int64_t off, int64_t len, QByteArray* b) {
+            b->resize(qsizetype(len));
+            if (len > 0 && !preadAll(p.t->fd, b->data(), size_t(len), off))
+                ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
+                              .arg(p.t->path, ErrnoText(errno)));
+        };
         auto keep = [&](int64_t off, int64_t len) {
             const int64_t end = std::min(off + len, f.size);
             if (end <= off) return;
-            QByteArray b(qsizetype(end - off), '\0');
-            if (!preadAll(p.t->fd, b.data(), size_t(end - off), off))
-                ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
-                              .arg(p.t->path, ErrnoText(errno)));
+            QByteArray b;
+            read(off, end - off, &b);
             f.ranges.emplace_back(off, std::move(b));
         };
         keep(0, kDbfHeaderFixed);
-        for (const auto& [off, bytes] : p.writes) keep(off, bytes.size());
+        const char* image = p.t->image.constData();
+        for (size_t i = 0; i < p.runs.size();) {
+            // The runs i..k-1 make one span.
+            size_t k = i + 1;
+            const int64_t start = p.runs[i].first;
+            while (p.runs.size() > kManyRuns && k < p.runs.size() &&
+                   p.runs[k].first - (p.runs[k - 1].first + p.runs[k - 1].second) <= kGap &&
+                   p.runs[k].first + p.runs[k].second - start <= kSpan)
+                ++k;
+            const int64_t stop = std::min(p.runs[k - 1].first + p.runs[k - 1].second, f.size);
+            read(start, stop - start, &file);
+            int64_t from = start;  // the start of the span being written
+            for (size_t r = i; r < k; ++r) {
+                const int64_t off = p.runs[r].first;
+                const int64_t len = std::min(off + p.runs[r].second, stop) - off;
+                if (len <= 0) continue;
+                if (r > i) {
+                    const int64_t gap = p.runs[r - 1].first + p.runs[r - 1].second;
+                    if (std::memcmp(file.constData() + (gap - start), image + gap,
+                                    size_t(off - gap)) != 0) {
+                        // Not as the image holds them: the records between stay unwritten.
+                        p.writes.emplace_back(
+                            from, QByteArray::fromRawData(image + from, qsizetype(gap - from)));
+                        from = off;
+                    }
+                }
+                f.ranges.emplace_back(off, file.mid(qsizetype(off - start), qsizetype(len)));
+            }
+            p.writes.emplace_back(from,
+                                  QByteArray::fromRawData(image + from, qsizetype(stop - from)));
+            i = k;
+        }
+        for (auto& w : p.tail) {
+            keep(w.first, w.second.size());
+            p.writes.push_back(std::move(w));
+        }
         if (p.truncate >= 0) keep(p.truncate, f.size - p.truncate);
         j.files.push_back(std::move(f));
     }

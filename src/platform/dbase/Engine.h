@@ -95,9 +95,18 @@ private:
     uint32_t overlayNonce_ = 0;
     QHash<QString, std::shared_ptr<const sql::Statement>> statements_;  // by shape
     QString shape_;
+    // The texts run last, which come again and again (a statement with '?' marks, or the
+    // same numbers): found without reading them for their shape.
+    struct RecentText {
+        QString text;
+        std::shared_ptr<const sql::Statement> st;
+        std::vector<Value> numbers;
+    };
+    RecentText recent_[8];
+    int recentNext_ = 0;
 
     // The parsed statement of a text, and the numbers of the text for its literals' slots.
-    QByteArray scratch_;  // the record a recordset write puts together
+    std::vector<char> scratch_;  // the record a recordset write puts together
 
     // The table of an updatable recordset, checked in this turn; throws when it was replaced.
     Table& editable(ResultSet& rs);

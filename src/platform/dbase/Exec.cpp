@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <cstring>
 #include <set>
 
@@ -273,7 +272,8 @@ Value operandValue(const BOperand& o, const Scopes& sc) {
     return DecodeField(schema, schema.fields[size_t(o.field)], s.rec, s.recno);
 }
 
-bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn);
+template <typename F>
+bool forEachMatch(BQuery& q, Scopes& sc, F&& fn);
 
 Tri outcome(CmpOp op, int r) {
     bool t = false;
@@ -346,7 +346,8 @@ Tri eval(const BCond& c, Scopes& sc) {
 
 // Calls fn for every row of the query that meets its condition, in file order, until fn
 // returns false.
-bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn) {
+template <typename F>
+bool forEachMatch(BQuery& q, Scopes& sc, F&& fn) {
     Table& t = *q.table;
     const DbfSchema& s = *t.schema;
     if (sc.size() <= size_t(q.level)) sc.resize(size_t(q.level) + 1);
@@ -358,6 +359,8 @@ bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn)
     struct Filter {
         int offset, length;
         int64_t num;
+        bool canonical;  // canon holds the bytes our writer gives the number
+        char canon[32];
     };
     Filter filters[8];
     int nfilters = 0;
@@ -370,8 +373,13 @@ bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn)
         const DbfField& kf = s.fields[size_t(k.field)];
         if (!SearchKey(kf, v, &key)) return true;  // nothing can be equal
         if (nfilters < 8 && (kf.type == 'N' || kf.type == 'F') &&
-            (kf.col == ColType::Integer || kf.col == ColType::Long))
-            filters[nfilters++] = {kf.offset, kf.length, key.num};
+            (kf.col == ColType::Integer || kf.col == ColType::Long)) {
+            Filter& fl = filters[nfilters++];
+            fl.offset = kf.offset;
+            fl.length = kf.length;
+            fl.num = key.num;
+            fl.canonical = kf.length <= 32 && CanonicalInteger(key.num, kf.length, fl.canon);
+        }
         Index* ix = t.index(k.field);
         if (!ix) continue;
         if (std::find(fields.begin(), fields.end(), k.field) != fields.end()) distinct = false;
@@ -409,9 +417,11 @@ bool forEachMatch(BQuery& q, Scopes& sc, const std::function<bool(int64_t)>& fn)
         if (RecordDeleted(s, rec, r)) return true;
         bool decided = filtersDecide;
         for (int i = 0; i < nfilters; ++i) {
+            const Filter& fl = filters[i];
+            if (fl.canonical && SameBytes(rec + fl.offset, fl.canon, fl.length)) continue;
             int64_t x = 0;
-            const int qi = QuickInteger(rec + filters[i].offset, filters[i].length, &x);
-            if (qi == 0 || (qi > 0 && x != filters[i].num)) return true;
+            const int qi = QuickInteger(rec + fl.offset, fl.length, &x);
+            if (qi == 0 || (qi > 0 && x != fl.num)) return true;
             if (qi < 0) decided = false;
         }
         sc[size_t(q.level)] = Scope{&t, rec, r};
@@ -784,13 +794,25 @@ void Core::updateRow(ResultSet& rs, int64_t row, const char* edited, const std::
     const DbfSchema& schema = *t.schema;
     if (row < 0 || row >= t.count || RecordDeleted(schema, t.record(row), row))
         throw DbError(QStringLiteral("The row of table %1 no longer exists.").arg(t.key));
-    // The fields set go over the row as it is now; the others stay.
-    scratch_.resize(schema.recordLen);
+    // The fields set go over the row as it is now; the others stay. Without an indexed field
+    // among them they are put in place.
+    int fields[64];
+    bool keyed = set.size() > std::size(fields);
+    for (size_t k = 0; k < set.size() && !keyed; ++k) {
+        fields[k] = rs.fields[size_t(set[k])];
+        keyed = t.indexed(fields[k]);
+    }
+    if (!keyed) {
+        if (t.setFields(row, edited, fields, set.size())) touch(rs.table);
+        turn.finish();
+        return;
+    }
+    scratch_.resize(size_t(schema.recordLen));
     char* rec = scratch_.data();
     std::memcpy(rec, t.record(row), size_t(schema.recordLen));
     for (int i : set) {
         const DbfField& f = schema.fields[size_t(rs.fields[size_t(i)])];
-        std::memcpy(rec + f.offset, edited + f.offset, size_t(f.length));
+        CopyBytes(rec + f.offset, edited + f.offset, f.length);
     }
     if (t.setRecord(row, rec)) touch(rs.table);
     turn.finish();
@@ -800,11 +822,11 @@ int64_t Core::addRow(ResultSet& rs, const char* edited, const std::vector<int>& 
     WriteTurn turn(*this);
     Table& t = editable(rs);
     const DbfSchema& schema = *t.schema;
-    scratch_ = t.blankRecord();
+    scratch_.assign(size_t(schema.recordLen), ' ');
     char* rec = scratch_.data();
     for (int i : set) {
         const DbfField& f = schema.fields[size_t(rs.fields[size_t(i)])];
-        std::memcpy(rec + f.offset, edited + f.offset, size_t(f.length));
+        CopyBytes(rec + f.offset, edited + f.offset, f.length);
     }
     t.appendRecord(rec);
     const int64_t r = t.count - 1;

@@ -513,60 +513,75 @@ bool NumberValue(QStringView digits, bool negative, Value* out) {
     return true;
 }
 
+namespace {
+// The tokenizer's classes of characters, with the common ASCII ones decided at once.
+bool spaceChar(char16_t u) {
+    return u < 0x80 ? (u == ' ' || (u >= 9 && u <= 13)) : QChar(u).isSpace();
+}
+bool digitChar(char16_t u) { return u < 0x80 ? unsigned(u - '0') < 10 : QChar(u).isDigit(); }
+bool startChar(char16_t u) {
+    return u < 0x80 ? (unsigned((u | 0x20) - 'a') < 26 || u == '_') : identStart(QChar(u));
+}
+bool partChar(char16_t u) {
+    return u < 0x80 ? (unsigned((u | 0x20) - 'a') < 26 || unsigned(u - '0') < 10 || u == '_')
+                    : identPart(QChar(u));
+}
+}  // namespace
+
 // Mirrors the tokenizer: whatever it would refuse makes the shape fail, so that a shape
 // always stands for texts that parse alike.
 bool Shape(const QString& text, QString* shape, std::vector<Value>* numbers) {
-    const QChar* s = text.constData();
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     const int n = int(text.size());
-    shape->clear();
-    shape->reserve(n);
     numbers->clear();
+    shape->resize(n);  // a shape is never longer than its text
+    char16_t* out = reinterpret_cast<char16_t*>(shape->data());
+    int o = 0;
     bool prevIdent = false;
     int i = 0;
     while (i < n) {
-        const QChar c = s[i];
-        if (c.isSpace()) {
-            shape->append(c);
+        const char16_t c = s[i];
+        if (spaceChar(c)) {
+            out[o++] = c;
             ++i;
             continue;
         }
         const int start = i;
         bool ident = false;
-        if (identStart(c)) {
+        if (startChar(c)) {
             int j = i + 1;
-            while (j < n && identPart(s[j])) ++j;
+            while (j < n && partChar(s[j])) ++j;
             ident = true;
             i = j;
-        } else if (c.isDigit() ||
-                   (c == QLatin1Char('.') && !prevIdent && i + 1 < n && s[i + 1].isDigit())) {
+        } else if (digitChar(c) || (c == '.' && !prevIdent && i + 1 < n && digitChar(s[i + 1]))) {
             int j = i;
-            while (j < n && s[j].isDigit()) ++j;
-            if (j < n && s[j] == QLatin1Char('.')) {
+            while (j < n && digitChar(s[j])) ++j;
+            if (j < n && s[j] == '.') {
                 ++j;
-                while (j < n && s[j].isDigit()) ++j;
+                while (j < n && digitChar(s[j])) ++j;
             }
-            if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+            if (j < n && (s[j] == 'e' || s[j] == 'E')) {
                 int k = j + 1;
-                if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
-                if (k < n && s[k].isDigit()) {
-                    while (k < n && s[k].isDigit()) ++k;
+                if (k < n && (s[k] == '+' || s[k] == '-')) ++k;
+                if (k < n && digitChar(s[k])) {
+                    while (k < n && digitChar(s[k])) ++k;
                     j = k;
                 }
             }
-            if (j < n && identPart(s[j])) return false;
+            if (j < n && partChar(s[j])) return false;
             Value v;
             if (!NumberValue(QStringView(s + i, j - i), false, &v)) return false;
             numbers->push_back(std::move(v));
-            shape->append(QLatin1Char('#'));
+            out[o++] = '#';
             prevIdent = false;
             i = j;
             continue;
-        } else if (c == QLatin1Char('\'')) {
+        } else if (c == '\'') {
             int j = i + 1;
             bool closed = false;
             while (j < n) {
-                if (s[j] == QLatin1Char('\'')) {
-                    if (j + 1 < n && s[j + 1] == QLatin1Char('\'')) {
+                if (s[j] == '\'') {
+                    if (j + 1 < n && s[j + 1] == '\'') {
                         j += 2;
                         continue;
                     }
@@ -578,16 +593,16 @@ bool Shape(const QString& text, QString* shape, std::vector<Value>* numbers) {
             }
             if (!closed) return false;
             i = j;
-        } else if (c == QLatin1Char('?')) {
+        } else if (c == '?') {
             ++i;
         } else {
-            const char16_t u = c.unicode();
-            if (u >= 0x80 || !std::strchr("=<>(),*.+-;", char(u)) || u == 0) return false;
+            if (c >= 0x80 || c == 0 || !std::strchr("=<>(),*.+-;", char(c))) return false;
             ++i;
         }
-        shape->append(QStringView(s + start, i - start));
+        for (int k = start; k < i; ++k) out[o++] = s[k];
         prevIdent = ident;
     }
+    shape->truncate(o);
     return true;
 }
 

@@ -131,7 +131,7 @@ void Table::rekey(int64_t r, const char* oldRec, const char* newRec) {
         bool same = true;
         for (int fi : indexedFields) {
             const DbfField& f = s.fields[size_t(fi)];
-            if (std::memcmp(oldRec + f.offset, newRec + f.offset, size_t(f.length)) != 0) {
+            if (!SameBytes(oldRec + f.offset, newRec + f.offset, f.length)) {
                 same = false;
                 break;
             }
@@ -226,6 +226,22 @@ bool Table::setRecord(int64_t r, const char* bytes) {
     if (std::memcmp(dst, bytes, size_t(rl)) == 0) return false;
     rekey(r, dst, bytes);
     std::memcpy(dst, bytes, size_t(rl));
+    markDirty(r);
+    return true;
+}
+
+bool Table::setFields(int64_t r, const char* rec, const int* fields, size_t n) {
+    const int rl = schema->recordLen;
+    char* dst = nullptr;
+    for (size_t i = 0; i < n; ++i) {
+        const DbfField& f = schema->fields[size_t(fields[i])];
+        if (SameBytes(image.constData() + schema->headerLen + r * int64_t(rl) + f.offset,
+                      rec + f.offset, f.length))
+            continue;
+        if (!dst) dst = image.data() + schema->headerLen + r * int64_t(rl);
+        CopyBytes(dst + f.offset, rec + f.offset, f.length);
+    }
+    if (!dst) return false;
     markDirty(r);
     return true;
 }

@@ -109,6 +109,12 @@ public:
     // Changes in memory, kept for the next commit. setRecord returns false when the row
     // holds these bytes already (nothing changes then).
     bool setRecord(int64_t r, const char* bytes);
+    // Fields of a record that have no index, changed in place: the bytes of the fields from
+    // rec (a record laid out like this table's). Returns whether a byte changed.
+    bool setFields(int64_t r, const char* rec, const int* fields, size_t n);
+    bool indexed(int field) const {
+        return size_t(field) < indexes.size() && indexes[size_t(field)] != nullptr;
+    }
     void appendRecord(const char* bytes);
     void clearChanges();
 
