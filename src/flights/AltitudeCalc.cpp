@@ -341,12 +341,21 @@ int CmpIndexOfRow(int row) {
     return int(std::clamp(Val(end < 0 ? line : line.left(end)), -32768.0, 32767.0));
 }
 
-db::Value IntegerValue(double v, const char* table, const char* column) {
+namespace {
+
+// A whole number of an Integer column; one that does not fit makes the write fail.
+int IntegerOf(double v, const char* table, const char* column) {
     if (!(v >= -32768.0 && v <= 32767.0))
         throw db::DbError(QStringLiteral("Overflow: the value %1 does not fit the column %2 of %3.")
                               .arg(DblText(v), QString::fromLatin1(column),
                                    QString::fromLatin1(table)));
-    return db::Value(int(v));
+    return int(v);
+}
+
+}  // namespace
+
+db::Value IntegerValue(double v, const char* table, const char* column) {
+    return db::Value(IntegerOf(v, table, column));
 }
 
 namespace {
@@ -359,23 +368,21 @@ void CloseShared() {
     ObjRst.reset();
 }
 
-QString FlightWhere(int cnt, int cmp, int flight) {
-    return QStringLiteral(" WHERE cnt_index = %1 AND cmp_index = %2 AND fly_index = %3")
-        .arg(cnt)
-        .arg(cmp)
-        .arg(flight);
-}
+// The rows of one flight; the key goes in as parameters, so that the texts stay the same.
+const QString kFlySql = QStringLiteral(
+    "SELECT * FROM kvr_fly WHERE cnt_index = ? AND cmp_index = ? AND fly_index = ?");
+const QString kClcSql = QStringLiteral(
+    "SELECT * FROM kvr_clc WHERE cnt_index = ? AND cmp_index = ? AND fly_index = ?");
 
 // Writes the flight row and its pair rows; `kind` follows the operation under way so that a
 // failure is reported as the operation it interrupted.
 void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& kind) {
     db::Database& dbs = *ObjDbs;
-    const QString where = FlightWhere(cnt, cmp, flight);
+    const db::Params key = {cnt, cmp, flight};
 
     // The flight row: by key, else a free row, else appended.
     kind = 1;
-    ObjRst = dbs.OpenRecordset(QStringLiteral("SELECT * FROM kvr_fly") + where,
-                               db::OpenMode::Updatable);
+    ObjRst = dbs.OpenRecordset(kFlySql, db::OpenMode::Updatable, key);
     if (!ObjRst->Eof()) {
         kind = 2;
         ObjRst->Edit();
@@ -420,11 +427,19 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
     static const char* const names[NbrCol] = {"cnt_index", "cmp_index", "fly_index",
                                               "st1_index", "st2_index", "hgh",
                                               "hrz_err",   "vtc_err",   "sts"};
-    int col[NbrCol];
+    // The columns' places, as the last recordset had them while its names are where they were.
+    static int col[NbrCol] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
     auto findColumns = [&] {
+        const int count = ObjRst->FieldCount();
+        bool known = true;
+        for (int c = 0; c < NbrCol && known; ++c)
+            known = col[c] >= 0 && col[c] < count &&
+                    ObjRst->FieldName(col[c]).compare(QLatin1String(names[c]),
+                                                      Qt::CaseInsensitive) == 0;
+        if (known) return;
         for (int c = 0; c < NbrCol; ++c) {
             col[c] = -1;
-            for (int i = 0; i < ObjRst->FieldCount(); ++i)
+            for (int i = 0; i < count; ++i)
                 if (ObjRst->FieldName(i).compare(QLatin1String(names[c]), Qt::CaseInsensitive) ==
                     0)
                     col[c] = i;
@@ -435,30 +450,38 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
     };
     enum class Phase { Own, Free, Append } phase = Phase::Own;
     kind = 1;
-    ObjRst = dbs.OpenRecordset(QStringLiteral("SELECT * FROM kvr_clc") + where,
-                               db::OpenMode::Updatable);
+    ObjRst = dbs.OpenRecordset(kClcSql, db::OpenMode::Updatable, key);
     findColumns();
 
     const int n = StationCount();
     int p = 0;
-    db::Value v[NbrCol];
+    int fields[NbrCol - St1];
+    db::Value values[NbrCol - St1];  // the pair's values St1 ... Sts
     for (int l = 1; l <= n - 1; ++l) {
         for (int m = l + 1; m <= n; ++m) {
             ++p;
             const size_t pi = size_t(p);
-            v[Cnt] = db::Value(cnt);
-            v[Cmp] = db::Value(cmp);
-            v[Fly] = db::Value(flight);
-            v[St1] = db::Value(l);
-            v[St2] = db::Value(m);
-            if (StsDuo[pi] == kTL) {
-                v[Hgh] = v[Hrz] = v[Vtc] = db::Value::Null();
-            } else {
-                v[Hgh] = IntegerValue(HghDuo[pi], "kvr_clc", "hgh");
-                v[Hrz] = IntegerValue(HrzDuo[pi], "kvr_clc", "hrz_err");
-                v[Vtc] = IntegerValue(VtcDuo[pi], "kvr_clc", "vtc_err");
+            const bool tl = StsDuo[pi] == kTL;
+            int hgh = 0, hrz = 0, vtc = 0;
+            if (!tl) {
+                hgh = IntegerOf(HghDuo[pi], "kvr_clc", "hgh");
+                hrz = IntegerOf(HrzDuo[pi], "kvr_clc", "hrz_err");
+                vtc = IntegerOf(VtcDuo[pi], "kvr_clc", "vtc_err");
             }
-            v[Sts] = db::Value(StsDuo[pi]);
+            // The row's values: Null for the heights and errors of a track lost.
+            auto value = [&](int c) -> db::Value {
+                switch (c) {
+                case Cnt: return db::Value(cnt);
+                case Cmp: return db::Value(cmp);
+                case Fly: return db::Value(flight);
+                case St1: return db::Value(l);
+                case St2: return db::Value(m);
+                case Hgh: return tl ? db::Value() : db::Value(hgh);
+                case Hrz: return tl ? db::Value() : db::Value(hrz);
+                case Vtc: return tl ? db::Value() : db::Value(vtc);
+                default: return db::Value(StsDuo[pi]);
+                }
+            };
 
             if (phase == Phase::Own && ObjRst->Eof()) {
                 phase = Phase::Free;
@@ -477,14 +500,20 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
                 findColumns();
             }
             if (phase == Phase::Own) {
-                bool same = true;
-                for (int c = St1; c < NbrCol && same; ++c) same = ObjRst->Field(col[c]) == v[c];
-                if (!same) {
-                    kind = 2;
-                    ObjRst->Edit();
-                    for (int c = St1; c < NbrCol; ++c) ObjRst->SetField(col[c], v[c]);
-                    ObjRst->Update();
+                // The row is written only where it does not hold the pair as computed.
+                for (int c = St1; c < NbrCol; ++c) fields[c - St1] = col[c];
+                values[0] = l;
+                values[1] = m;
+                if (tl) {
+                    values[2] = values[3] = values[4] = db::Value();
+                } else {
+                    values[2] = hgh;
+                    values[3] = hrz;
+                    values[4] = vtc;
                 }
+                values[5] = StsDuo[pi];
+                kind = 2;
+                ObjRst->StoreFields(fields, values);
                 ObjRst->MoveNext();
                 continue;
             }
@@ -495,7 +524,7 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
                 kind = 3;
                 ObjRst->AddNew();
             }
-            for (int c = 0; c < NbrCol; ++c) ObjRst->SetField(col[c], v[c]);
+            for (int c = 0; c < NbrCol; ++c) ObjRst->SetField(col[c], value(c));
             ObjRst->Update();
             if (phase == Phase::Free) ObjRst->MoveNext();
         }
