@@ -1,7 +1,8 @@
 // A contest of 999 competitors x 3 flights with 20 stations (190 pairs a flight), recalculated
 // by CntClcFlights on real table files, side by side with the same flights computed in memory
-// only. Prints both times per run and their ratio. KVR_BENCH_COMPETITORS sets a smaller field
-// (for profiling runs).
+// only. Prints both times and their ratio: the shortest run of each, by the clock and in CPU
+// time of the process (others' work on the machine stretches single runs). KVR_BENCH_COMPETITORS
+// sets a smaller field (for profiling runs).
 #include "core/DataBase.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+#include <time.h>
 
 namespace {
 
@@ -35,7 +37,21 @@ struct Readings {
 };
 std::vector<Readings> gReadings;  // (competitor - 1) * 3 + flight - 1
 QTemporaryDir* gDir = nullptr;
-double gDbSeconds[3] = {}, gMemSeconds = 0, gStepSeconds = 0;
+// The shortest run of each: wall-clock seconds and CPU seconds.
+struct Best {
+    double wall = 0, cpu = 0;
+    void add(double w, double c) {
+        if (wall == 0 || w < wall) wall = w;
+        if (cpu == 0 || c < cpu) cpu = c;
+    }
+};
+Best gDb[3], gMem, gStep;
+
+double CpuSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + 1e-9 * double(ts.tv_nsec);
+}
 
 void PlaceStations() {
     ResetStationArrays();
@@ -131,9 +147,11 @@ void BM_RecalcOnTables(benchmark::State& state) {
             for (int k = 1; k <= kStations; ++k) YyyStc[k] += shift / 2;
         }
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = CpuSeconds();
         CntClcFlights();
-        gDbSeconds[state.range(0)] =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        gDb[state.range(0)].add(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+            CpuSeconds() - c0);
     }
     if (state.iterations() % 2) {  // the site as it was
         if (state.range(0) == 1) {
@@ -149,6 +167,7 @@ void BM_ComputeInMemory(benchmark::State& state) {
     FlyStepwiseSearch = state.range(0) != 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = CpuSeconds();
         for (const Readings& r : gReadings) {
             for (int k = 1; k <= kStations; ++k) {
                 HrzAng[k] = r.hrz[k];
@@ -157,16 +176,17 @@ void BM_ComputeInMemory(benchmark::State& state) {
             FlightOutcome out = FlyClcCompute();
             benchmark::DoNotOptimize(out);
         }
-        (FlyStepwiseSearch ? gStepSeconds : gMemSeconds) =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        (FlyStepwiseSearch ? gStep : gMem)
+            .add(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                 CpuSeconds() - c0);
     }
     FlyStepwiseSearch = false;
     state.counters["flights"] = kCompetitors * 3;
 }
 
-BENCHMARK(BM_RecalcOnTables)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecalcOnTables)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(4);
 // Argument 0: the search as the program runs it; 1: the stepwise reference search.
-BENCHMARK(BM_ComputeInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ComputeInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 }  // namespace
 
@@ -179,13 +199,17 @@ int main(int argc, char** argv) {
     Setup();
     benchmark::RunSpecifiedBenchmarks();
     for (int a : {1, 2}) {
-        if (gDbSeconds[a] <= 0 || gMemSeconds <= 0 || gStepSeconds <= 0) continue;
-        const double share = gDbSeconds[a] - gMemSeconds;
-        std::printf("%s: on tables %.3f s, in memory %.3f s (ratio %.2f); the tables' share "
-                    "%.3f s = %.2f x the arithmetic of the stepwise search (%.3f s)\n",
-                    a == 1 ? "one station moved" : "every station moved", gDbSeconds[a],
-                    gMemSeconds, gDbSeconds[a] / gMemSeconds, share, share / gStepSeconds,
-                    gStepSeconds);
+        if (gDb[a].wall <= 0 || gMem.wall <= 0 || gStep.wall <= 0) continue;
+        for (bool cpu : {false, true}) {
+            const double db = cpu ? gDb[a].cpu : gDb[a].wall, mem = cpu ? gMem.cpu : gMem.wall;
+            const double step = cpu ? gStep.cpu : gStep.wall, share = db - mem;
+            std::printf("%s (%s): on tables %.3f s, in memory %.3f s (ratio %.2f); the tables' "
+                        "share %.3f s = %.2f x the arithmetic, %.2f x that of the stepwise search "
+                        "(%.3f s)\n",
+                        a == 1 ? "one station moved" : "every station moved",
+                        cpu ? "CPU time" : "clock", db, mem, db / mem, share, share / mem,
+                        share / step, step);
+        }
     }
     benchmark::Shutdown();
     ObjRst.reset();
