@@ -80,25 +80,7 @@ void show(const QString& text) {
 // that is handling the failure can still close them.
 void replaceDatabase(db::DatabasePtr fresh) { ObjDbs = std::move(fresh); }
 
-QString errorText(const std::exception& e) {
-    if (auto d = dynamic_cast<const db::DbError*>(&e)) return d->text();
-    return QString::fromLocal8Bit(e.what());
-}
 
-// Creates, closes and deletes a file in dir. The file is created exclusively: an existing
-// "QQQ.DIR" (someone's file, or one left behind) is never touched, a unique name stands in.
-bool writeTest(const QString& dir) {
-    QFile probe(JoinPath(dir, QStringLiteral("QQQ.DIR")));
-    if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        probe.close();
-        return probe.remove();
-    }
-    if (!QFileInfo::exists(probe.fileName())) return false;
-    QTemporaryFile unique(JoinPath(dir, QStringLiteral("QQQ_XXXXXX.DIR")));
-    if (!unique.open()) return false;
-    unique.close();
-    return unique.remove();
-}
 
 bool samePath(const QString& a, const QString& b) {
     return QDir::cleanPath(QDir(a).absolutePath()) == QDir::cleanPath(QDir(b).absolutePath());
@@ -141,6 +123,24 @@ const std::vector<NationRow>& KvrNations() {
     return rows;
 }
 
+bool DbsWriteTest(const QString& dir) {
+    QFile probe(JoinPath(dir, QStringLiteral("QQQ.DIR")));
+    if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        probe.close();
+        return probe.remove();
+    }
+    if (!QFileInfo::exists(probe.fileName())) return false;
+    QTemporaryFile unique(JoinPath(dir, QStringLiteral("QQQ_XXXXXX.DIR")));
+    if (!unique.open()) return false;
+    unique.close();
+    return unique.remove();
+}
+
+QString DbsErrorText(const std::exception& e) {
+    if (auto d = dynamic_cast<const db::DbError*>(&e)) return d->text();
+    return QString::fromLocal8Bit(e.what());
+}
+
 QString DbsDirectory(const QString& dbsKvr, const QString& homKvr) {
     const DrivePath d = MapDrive(dbsKvr, homKvr);
     if (d.isDrive && !d.available) return {};
@@ -181,7 +181,7 @@ void CrtDataBase() {
         }
         StsDbs = 0;
         TxtMsg = QStringLiteral("KVR-DataBase could not be created in  [") + DbsKvr +
-                 QStringLiteral("]  (") + errorText(e) + QStringLiteral(").");
+                 QStringLiteral("]  (") + DbsErrorText(e) + QStringLiteral(").");
         return;
     }
     StsDbs = 1;
@@ -226,7 +226,7 @@ void OpnDataBase() {
         return;
     }
 
-    if (!writeTest(dir)) {
+    if (!DbsWriteTest(dir)) {
         show(QStringLiteral("Directory for KVR-DataBase  [") + DbsKvr +
              QStringLiteral("]  is write-protected for this User.") +
              QStringLiteral(" Can not open KVR-DataBase!"));
@@ -236,7 +236,7 @@ void OpnDataBase() {
     try {
         replaceDatabase(db::Database::Open(dir, ConDbs, false));
     } catch (const std::exception& e) {
-        show(errorText(e));
+        show(DbsErrorText(e));
         return;
     }
 
@@ -266,7 +266,7 @@ void OpnDataBase() {
         } catch (const std::exception& e) {
             // A contest table that cannot be read leaves no usable database.
             ObjRst.reset();
-            show(errorText(e));
+            show(DbsErrorText(e));
             return;
         }
         if (ObjRst->Eof()) {
@@ -335,7 +335,7 @@ void DbsErrHandler(int kind) {
     try {
         if (std::exception_ptr p = std::current_exception()) std::rethrow_exception(p);
     } catch (const std::exception& e) {
-        text = errorText(e);
+        text = DbsErrorText(e);
     } catch (...) {
         text = QStringLiteral("Unknown error");
     }

@@ -4,6 +4,8 @@
 #include "platform/dbase/Database.h"
 
 #include <QString>
+
+#include <exception>
 #include <QStringList>
 
 #include <vector>
@@ -33,6 +35,13 @@ const std::vector<NationRow>& KvrNations();
 // The native directory that the text of DbsKvr names (a drive letter mapped, a relative path
 // taken under the home directory); empty for a drive letter that maps to nothing.
 QString DbsDirectory(const QString& dbsKvr, const QString& homKvr);
+
+// Creates, closes and deletes a file in dir to see that the program may write there. The file
+// "QQQ.DIR" is created exclusively: an existing one is never touched, a unique name stands in.
+bool DbsWriteTest(const QString& dir);
+
+// The text a failure shows the user: a database error's own text, else the exception's.
+QString DbsErrorText(const std::exception& e);
 
 // Checks and normalises DbsKvr, opens the database into ObjDbs, creates the tables when none
 // exists, and sets StsDbs (0 no usable database, 1 empty, 2 contests present). Shows its own

@@ -42,25 +42,6 @@ const QString kRowText[4] = {QString(), QStringLiteral("ForeColor DataRows"),
                              QStringLiteral("B a c k C o l o r  D a t a W i n d o w s"),
                              QStringLiteral("Frame Color")};
 
-// Creates and deletes a file in dir to see that it can be written. The file is created
-// exclusively, so an existing "QQQ.DIR" is never touched; a unique name stands in for it.
-bool WriteTest(const QString& dir) {
-    QFile probe(JoinPath(dir, QStringLiteral("QQQ.DIR")));
-    if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        probe.close();
-        return probe.remove();
-    }
-    if (!QFileInfo::exists(probe.fileName())) return false;
-    QTemporaryFile unique(JoinPath(dir, QStringLiteral("QQQ_XXXXXX.DIR")));
-    if (!unique.open()) return false;
-    unique.close();
-    return unique.remove();
-}
-
-QString ErrorText(const std::exception& e) {
-    if (auto d = dynamic_cast<const db::DbError*>(&e)) return d->text();
-    return QString::fromLocal8Bit(e.what());
-}
 
 void PrintAt(ui::Surface& s, double x, double y, const QString& text, ui::Color c) {
     s.SetForeColor(c);
@@ -683,7 +664,7 @@ bool KvrSet::ChangeDirectory(const QString& dir) {
         TxtMsg = QStringLiteral("Path for KVR-DataBase  [") + dir + QStringLiteral("]  not found.");
         return false;
     }
-    if (!WriteTest(path)) {
+    if (!DbsWriteTest(path)) {
         TxtMsg = QStringLiteral("Directory for KVR-DataBase  [") + dir +
                  QStringLiteral("]  is write protected for this User.") +
                  QStringLiteral(" Can not open KVR-DataBase!");
@@ -696,7 +677,7 @@ bool KvrSet::ChangeDirectory(const QString& dir) {
     try {
         fresh = db::Database::Open(path, QStringLiteral("dbase iv"), false);
     } catch (const std::exception& e) {
-        TxtMsg = ErrorText(e);
+        TxtMsg = DbsErrorText(e);
         return false;
     }
 
@@ -718,7 +699,7 @@ bool KvrSet::ChangeDirectory(const QString& dir) {
             }
             rs->Close();
         } catch (const std::exception& e) {
-            TxtMsg = ErrorText(e);
+            TxtMsg = DbsErrorText(e);
             return false;
         }
         if (maxCnt > 0) {
