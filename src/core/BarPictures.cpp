@@ -1,5 +1,7 @@
 #include "BarPictures.h"
 
+#include "core/Pictures.h"
+
 #include "platform/ui/Fonts.h"
 
 #include <QFont>
@@ -13,18 +15,8 @@ namespace kvr {
 
 namespace {
 
-QImage blank(int w, int h, QColor fill = Qt::transparent) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(fill);
-    return img;
-}
-
-QFont face(int pixels, bool bold = true) {
-    QFont f(ui::MapFontFace(QStringLiteral("Arial")));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
+QImage blank(int w, int h, QColor fill = Qt::transparent) { return BlankPicture(w, h, fill); }
+QFont face(int pixels, bool bold = true) { return PictureFace(pixels, bold); }
 
 using Glyph = std::function<void(QPainter&, bool lit)>;
 

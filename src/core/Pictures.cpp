@@ -19,19 +19,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-QImage blank(int w, int h, QColor fill = Qt::transparent) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    img.fill(fill);
-    return img;
-}
-
-QFont face(double pixels, bool bold = true) {
-    QFont f(ui::MapFontFace(QStringLiteral("Arial")));
-    f.setPixelSize(std::max(1, int(std::lround(pixels))));
-    f.setBold(bold);
-    f.setStyleStrategy(QFont::PreferAntialias);
-    return f;
-}
+QImage blank(int w, int h, QColor fill = Qt::transparent) { return BlankPicture(w, h, fill); }
+QFont face(double pixels, bool bold = true) { return PictureFace(pixels, bold); }
 
 // A small model rocket pointing up and to the right, its nose at the origin of the painter.
 void rocket(QPainter& p, double size, QColor body, QColor fins) {
@@ -640,6 +629,20 @@ const QImage& PictureMouImg(int index) {
                                  QPointF(25, 28)}));
     });
     return index == 1 ? busy : plain;
+}
+
+QImage BlankPicture(int w, int h, QColor fill) {
+    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    img.fill(fill);
+    return img;
+}
+
+QFont PictureFace(double pixels, bool bold) {
+    QFont f(ui::MapFontFace(QStringLiteral("Arial")));
+    f.setPixelSize(std::max(1, int(std::lround(pixels))));
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
 }
 
 }  // namespace kvr

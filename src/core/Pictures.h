@@ -2,10 +2,17 @@
 // The program's pictures, drawn by code when first asked for and then kept: the backdrop, the
 // logo, the notice windows' signs and answers, the main bar's header and icon strips, the
 // close box and the mouse pointers. Sizes are pixels (15 twips each).
+#include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 
 namespace kvr {
+
+// Helpers of the picture painters: an empty picture of w x h pixels filled with the colour, and
+// the program's lettering face (Arial's stand-in) at a pixel size.
+QImage BlankPicture(int w, int h, QColor fill = Qt::transparent);
+QFont PictureFace(double pixels, bool bold = true);
 
 // Backdrop of KVR_SCR: 1024 x 768, 24-bit colour.
 const QImage& PictureBackdrop();
