@@ -1,8 +1,9 @@
 // A contest of 999 competitors x 3 flights with 20 stations (190 pairs a flight), recalculated
 // by CntClcFlights on real table files, side by side with the same flights computed in memory
-// only. Prints both times and their ratio: the shortest run of each, by the clock and in CPU
-// time of the process (others' work on the machine stretches single runs). KVR_BENCH_COMPETITORS
-// sets a smaller field (for profiling runs).
+// only. Each recalculation is followed by the same flights computed in memory on the same site,
+// so that both meet the same load of the machine; the figures are the shortest of the runs of
+// each, by the clock and in CPU time of the process. KVR_BENCH_COMPETITORS sets a smaller field
+// (for profiling runs).
 #include "core/DataBase.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
@@ -45,7 +46,7 @@ struct Best {
         if (cpu == 0 || c < cpu) cpu = c;
     }
 };
-Best gDb[3], gMem, gStep;
+Best gDb[3], gBeside[3], gMem, gStep;
 
 double CpuSeconds() {
     timespec ts;
@@ -137,6 +138,22 @@ void Setup() {
 // Each run follows a change of the site, as a recalculation does. Argument 1: station 1 was
 // moved by 2 m (its pairs change, a tenth of them); argument 2: every station was raised or
 // lowered by a metre (every pair row changes).
+// Every flight computed in memory only, from the readings kept by the setup.
+void ComputeInMemory(Best* into) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = CpuSeconds();
+    for (const Readings& r : gReadings) {
+        for (int k = 1; k <= kStations; ++k) {
+            HrzAng[k] = r.hrz[k];
+            VtcAng[k] = r.vtc[k];
+        }
+        FlightOutcome out = FlyClcCompute();
+        benchmark::DoNotOptimize(out);
+    }
+    into->add(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+              CpuSeconds() - c0);
+}
+
 void BM_RecalcOnTables(benchmark::State& state) {
     double shift = 2;
     for (auto _ : state) {
@@ -152,6 +169,9 @@ void BM_RecalcOnTables(benchmark::State& state) {
         gDb[state.range(0)].add(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
             CpuSeconds() - c0);
+        state.PauseTiming();
+        ComputeInMemory(&gBeside[state.range(0)]);
+        state.ResumeTiming();
     }
     if (state.iterations() % 2) {  // the site as it was
         if (state.range(0) == 1) {
@@ -165,26 +185,12 @@ void BM_RecalcOnTables(benchmark::State& state) {
 
 void BM_ComputeInMemory(benchmark::State& state) {
     FlyStepwiseSearch = state.range(0) != 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = CpuSeconds();
-        for (const Readings& r : gReadings) {
-            for (int k = 1; k <= kStations; ++k) {
-                HrzAng[k] = r.hrz[k];
-                VtcAng[k] = r.vtc[k];
-            }
-            FlightOutcome out = FlyClcCompute();
-            benchmark::DoNotOptimize(out);
-        }
-        (FlyStepwiseSearch ? gStep : gMem)
-            .add(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-                 CpuSeconds() - c0);
-    }
+    for (auto _ : state) ComputeInMemory(FlyStepwiseSearch ? &gStep : &gMem);
     FlyStepwiseSearch = false;
     state.counters["flights"] = kCompetitors * 3;
 }
 
-BENCHMARK(BM_RecalcOnTables)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_RecalcOnTables)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(6);
 // Argument 0: the search as the program runs it; 1: the stepwise reference search.
 BENCHMARK(BM_ComputeInMemory)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4);
 
@@ -199,16 +205,19 @@ int main(int argc, char** argv) {
     Setup();
     benchmark::RunSpecifiedBenchmarks();
     for (int a : {1, 2}) {
-        if (gDb[a].wall <= 0 || gMem.wall <= 0 || gStep.wall <= 0) continue;
+        if (gDb[a].wall <= 0 || gBeside[a].wall <= 0) continue;
         for (bool cpu : {false, true}) {
-            const double db = cpu ? gDb[a].cpu : gDb[a].wall, mem = cpu ? gMem.cpu : gMem.wall;
-            const double step = cpu ? gStep.cpu : gStep.wall, share = db - mem;
+            const double db = cpu ? gDb[a].cpu : gDb[a].wall;
+            const double mem = cpu ? gBeside[a].cpu : gBeside[a].wall, share = db - mem;
             std::printf("%s (%s): on tables %.3f s, in memory %.3f s (ratio %.2f); the tables' "
-                        "share %.3f s = %.2f x the arithmetic, %.2f x that of the stepwise search "
-                        "(%.3f s)\n",
+                        "share %.3f s = %.2f x the arithmetic",
                         a == 1 ? "one station moved" : "every station moved",
-                        cpu ? "CPU time" : "clock", db, mem, db / mem, share, share / mem,
-                        share / step, step);
+                        cpu ? "CPU time" : "clock", db, mem, db / mem, share, share / mem);
+            if (gStep.wall > 0) {
+                const double step = cpu ? gStep.cpu : gStep.wall;
+                std::printf(", %.2f x that of the stepwise search (%.3f s)", share / step, step);
+            }
+            std::printf("\n");
         }
     }
     benchmark::Shutdown();

@@ -343,12 +343,15 @@ int CmpIndexOfRow(int row) {
 
 namespace {
 
+[[noreturn]] [[gnu::noinline]] void ThrowOverflow(double v, const char* table,
+                                                 const char* column) {
+    throw db::DbError(QStringLiteral("Overflow: the value %1 does not fit the column %2 of %3.")
+                          .arg(DblText(v), QString::fromLatin1(column), QString::fromLatin1(table)));
+}
+
 // A whole number of an Integer column; one that does not fit makes the write fail.
 int IntegerOf(double v, const char* table, const char* column) {
-    if (!(v >= -32768.0 && v <= 32767.0))
-        throw db::DbError(QStringLiteral("Overflow: the value %1 does not fit the column %2 of %3.")
-                              .arg(DblText(v), QString::fromLatin1(column),
-                                   QString::fromLatin1(table)));
+    if (!(v >= -32768.0 && v <= 32767.0)) ThrowOverflow(v, table, column);
     return int(v);
 }
 
@@ -374,6 +377,27 @@ const QString kFlySql = QStringLiteral(
 const QString kClcSql = QStringLiteral(
     "SELECT * FROM kvr_clc WHERE cnt_index = ? AND cmp_index = ? AND fly_index = ?");
 
+// The places of the named columns in the shared recordset, kept from the last recordset while
+// its names are where they were; a missing column makes the write fail.
+void FindColumns(const char* const* names, int n, int* col, const char* table) {
+    const int count = ObjRst->FieldCount();
+    bool known = true;
+    for (int c = 0; c < n && known; ++c)
+        known = col[c] >= 0 && col[c] < count &&
+                ObjRst->FieldName(col[c]).compare(QLatin1String(names[c]), Qt::CaseInsensitive) ==
+                    0;
+    if (known) return;
+    for (int c = 0; c < n; ++c) {
+        col[c] = -1;
+        for (int i = 0; i < count; ++i)
+            if (ObjRst->FieldName(i).compare(QLatin1String(names[c]), Qt::CaseInsensitive) == 0)
+                col[c] = i;
+        if (col[c] < 0)
+            throw db::DbError(QStringLiteral("The column %1 of %2 is missing.")
+                                  .arg(QLatin1String(names[c]), QLatin1String(table)));
+    }
+}
+
 // Writes the flight row and its pair rows; `kind` follows the operation under way so that a
 // failure is reported as the operation it interrupted.
 void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& kind) {
@@ -384,8 +408,20 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
     kind = 1;
     ObjRst = dbs.OpenRecordset(kFlySql, db::OpenMode::Updatable, key);
     if (!ObjRst->Eof()) {
+        // The flight's own row, written where it does not hold the outcome already.
+        static const char* const names[] = {"cnt_index", "cmp_index", "fly_index", "xxx",
+                                            "zzz",       "hgh",       "err",       "sts"};
+        static int col[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+        FindColumns(names, 8, col, "kvr_fly");
         kind = 2;
-        ObjRst->Edit();
+        db::Value v[8] = {cnt, cmp, flight, {}, {}, {}, {}, out.sts};
+        if (out.sts != kTL) {
+            v[3] = IntegerOf(out.xxx, "kvr_fly", "xxx");
+            v[4] = IntegerOf(out.zzz, "kvr_fly", "zzz");
+            v[5] = IntegerOf(out.hgh, "kvr_fly", "hgh");
+            v[6] = IntegerOf(out.err, "kvr_fly", "err");
+        }
+        ObjRst->StoreFields(col, v);
     } else {
         ObjRst->Close();
         ObjRst = dbs.OpenRecordset(QStringLiteral("SELECT * FROM kvr_fly WHERE cnt_index = 0"),
@@ -401,21 +437,21 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
             kind = 3;
             ObjRst->AddNew();
         }
+        ObjRst->SetField(QStringLiteral("cnt_index"), db::Value(cnt));
+        ObjRst->SetField(QStringLiteral("cmp_index"), db::Value(cmp));
+        ObjRst->SetField(QStringLiteral("fly_index"), db::Value(flight));
+        if (out.sts == kTL) {
+            for (const char* c : {"xxx", "zzz", "hgh", "err"})
+                ObjRst->SetField(QString::fromLatin1(c), db::Value::Null());
+        } else {
+            ObjRst->SetField(QStringLiteral("xxx"), IntegerValue(out.xxx, "kvr_fly", "xxx"));
+            ObjRst->SetField(QStringLiteral("zzz"), IntegerValue(out.zzz, "kvr_fly", "zzz"));
+            ObjRst->SetField(QStringLiteral("hgh"), IntegerValue(out.hgh, "kvr_fly", "hgh"));
+            ObjRst->SetField(QStringLiteral("err"), IntegerValue(out.err, "kvr_fly", "err"));
+        }
+        ObjRst->SetField(QStringLiteral("sts"), db::Value(out.sts));
+        ObjRst->Update();
     }
-    ObjRst->SetField(QStringLiteral("cnt_index"), db::Value(cnt));
-    ObjRst->SetField(QStringLiteral("cmp_index"), db::Value(cmp));
-    ObjRst->SetField(QStringLiteral("fly_index"), db::Value(flight));
-    if (out.sts == kTL) {
-        for (const char* c : {"xxx", "zzz", "hgh", "err"})
-            ObjRst->SetField(QString::fromLatin1(c), db::Value::Null());
-    } else {
-        ObjRst->SetField(QStringLiteral("xxx"), IntegerValue(out.xxx, "kvr_fly", "xxx"));
-        ObjRst->SetField(QStringLiteral("zzz"), IntegerValue(out.zzz, "kvr_fly", "zzz"));
-        ObjRst->SetField(QStringLiteral("hgh"), IntegerValue(out.hgh, "kvr_fly", "hgh"));
-        ObjRst->SetField(QStringLiteral("err"), IntegerValue(out.err, "kvr_fly", "err"));
-    }
-    ObjRst->SetField(QStringLiteral("sts"), db::Value(out.sts));
-    ObjRst->Update();
     ObjRst->Close();
     ObjRst.reset();
 
@@ -427,27 +463,8 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
     static const char* const names[NbrCol] = {"cnt_index", "cmp_index", "fly_index",
                                               "st1_index", "st2_index", "hgh",
                                               "hrz_err",   "vtc_err",   "sts"};
-    // The columns' places, as the last recordset had them while its names are where they were.
     static int col[NbrCol] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
-    auto findColumns = [&] {
-        const int count = ObjRst->FieldCount();
-        bool known = true;
-        for (int c = 0; c < NbrCol && known; ++c)
-            known = col[c] >= 0 && col[c] < count &&
-                    ObjRst->FieldName(col[c]).compare(QLatin1String(names[c]),
-                                                      Qt::CaseInsensitive) == 0;
-        if (known) return;
-        for (int c = 0; c < NbrCol; ++c) {
-            col[c] = -1;
-            for (int i = 0; i < count; ++i)
-                if (ObjRst->FieldName(i).compare(QLatin1String(names[c]), Qt::CaseInsensitive) ==
-                    0)
-                    col[c] = i;
-            if (col[c] < 0)
-                throw db::DbError(QStringLiteral("The column %1 of kvr_clc is missing.")
-                                      .arg(QLatin1String(names[c])));
-        }
-    };
+    auto findColumns = [&] { FindColumns(names, NbrCol, col, "kvr_clc"); };
     enum class Phase { Own, Free, Append } phase = Phase::Own;
     kind = 1;
     ObjRst = dbs.OpenRecordset(kClcSql, db::OpenMode::Updatable, key);

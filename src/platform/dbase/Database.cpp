@@ -164,18 +164,11 @@ public:
             throw DbError(QStringLiteral("The recordset has no field %1.").arg(i));
     }
     const DbfField& field(int i) const { return rs.schema->fields[size_t(rs.fields[size_t(i)])]; }
-    // Names asked for as the caller spells them, and where they were found.
-    mutable std::vector<std::pair<QString, int>> spelled;
     int find(const QString& name) const {
         checkOpen();
-        for (const auto& [n, i] : spelled)
-            if (n == name) return i;
         for (int i = 0; i < fieldCount(); ++i) {
             const QString& n = rs.computed ? rs.names[size_t(i)] : field(i).name;
-            if (n.compare(name, Qt::CaseInsensitive) == 0) {
-                if (spelled.size() < 32) spelled.emplace_back(name, i);
-                return i;
-            }
+            if (SameName(n, name)) return i;
         }
         throw DbError(QStringLiteral("The recordset has no field %1.").arg(name));
     }
@@ -184,12 +177,13 @@ public:
         if (pos < 0 || pos >= count()) throw DbError(QStringLiteral("There is no current row."));
     }
     void prepareEdit() {
-        const size_t n = size_t(fieldCount());
-        if (buffer.size() != n) {
-            buffer.assign(n, std::nullopt);
-            isSet.assign(n, 0);
-        }
-        if (edited.size() != rs.schema->recordLen) edited = QByteArray(rs.schema->recordLen, ' ');
+        if (buffer.size() != size_t(fieldCount()) || edited.size() != rs.schema->recordLen)
+            [[unlikely]] sizeEdit();
+    }
+    [[gnu::noinline]] void sizeEdit() {
+        buffer.assign(size_t(fieldCount()), std::nullopt);
+        isSet.assign(size_t(fieldCount()), 0);
+        edited = QByteArray(rs.schema->recordLen, ' ');
     }
     void startEdit(Editing how) {
         leaveEdit();
@@ -241,7 +235,8 @@ public:
     // The stored field i of the current row: its schema, field and record. False for a
     // computed row (rs.values holds it). Field values are read row after row: the checks come
     // first and the errors out of the way.
-    bool locate(int i, const DbfSchema** s, const DbfField** f, const char** rec) const {
+    [[gnu::always_inline]] bool locate(int i, const DbfSchema** s, const DbfField** f,
+                                       const char** rec) const {
         if (!open || size_t(i) >= size_t(fieldCount()) || pos < 0 || pos >= count())
             failValue(i);
         if (rs.computed) return false;
@@ -435,10 +430,11 @@ bool Recordset::StoreFields(std::span<const int> fields, std::span<const Value> 
                           .arg(fields.size())
                           .arg(values.size()));
     if (fields.empty()) return false;
-    const DbfSchema* s;
-    const DbfField* f;
-    const char* rec;
-    r.locate(fields[0], &s, &f, &rec);
+    const DbfSchema* s = nullptr;
+    const DbfField* f = nullptr;
+    const char* rec = nullptr;
+    if (!r.locate(fields[0], &s, &f, &rec))
+        throw DbError(QStringLiteral("Computed rows cannot be changed."));
     r.prepareEdit();
     // Each value against the row's bytes (the common kinds without encoding them), and the
     // bytes of those that differ at their places in the edit record. A value that does not
@@ -461,9 +457,8 @@ bool Recordset::StoreFields(std::span<const int> fields, std::span<const Value> 
                 differ.push_back(i);
                 continue;
             }
-        } else if (fd.type == 'C' && v.kind() == Value::Kind::Text) {
-            const int h = HoldsText(have, fd.length, v.toString());
-            if (h > 0) continue;
+        } else if (const QString* t = fd.type == 'C' ? v.textValue() : nullptr) {
+            if (HoldsText(have, fd.length, *t) > 0) continue;
         }
         EncodeFieldBytes(*s, fd, out + fd.offset, v);
         if (!SameBytes(have, out + fd.offset, fd.length)) differ.push_back(i);

@@ -49,6 +49,8 @@ public:
 
     Kind kind() const { return Kind(v_.index()); }
     bool isNull() const { return kind() == Kind::Null; }
+    // The text of a Text value as it is (null for every other kind).
+    const QString* textValue() const { return std::get_if<QString>(&v_); }
     // The number of an Int value as it is (false for every other kind).
     bool intValue(int64_t* out) const {
         if (const int64_t* p = std::get_if<int64_t>(&v_)) {

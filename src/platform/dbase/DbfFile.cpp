@@ -63,6 +63,33 @@ QString kindName(const Value& v) {
 
 QString bytesText(const char* p, int n) { return FromCp1252(QByteArray(p, n)); }
 
+// A number of a Single column as short as our writer stores most of them: an optional minus,
+// digits and at most one point, and no more than 2^24 as a whole number without the point.
+// Both that number and the power of ten are exact as floats, so their quotient is the float
+// nearest to the decimal, which is what from_chars gives. False for every other form.
+bool QuickSingle(const char* p, const char* e, float* out) {
+    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    const bool neg = p < e && *p == '-';
+    if (neg) ++p;
+    uint64_t m = 0;
+    int digits = 0, decimals = -1;
+    for (; p < e; ++p) {
+        if (*p == '.') {
+            if (decimals >= 0) return false;
+            decimals = 0;
+            continue;
+        }
+        if (unsigned(uint8_t(*p) - '0') >= 10 || ++digits > 18) return false;
+        m = m * 10 + uint64_t(*p - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    if (digits == 0 || m >= (uint64_t(1) << 24) || decimals > 10) return false;
+    const float x = float(m) / kPow10[decimals < 0 ? 0 : decimals];
+    *out = neg ? -x : x;
+    return true;
+}
+
 [[noreturn]] void throwBadField(const DbfSchema& s, const DbfField& f, int64_t recno, const char* p,
                                 int n, const char* what) {
     ThrowDamaged(s.path, QStringLiteral("record %1, column %2 holds \"%3\", which is not %4")
@@ -234,7 +261,7 @@ QString ErrnoText(int err) { return QString::fromLocal8Bit(std::strerror(err)); 
 
 int DbfSchema::find(const QString& name) const {
     for (size_t i = 0; i < fields.size(); ++i)
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
+        if (SameName(fields[i].name, name)) return int(i);
     return -1;
 }
 
@@ -469,9 +496,7 @@ int QuickIntegerSpelled(const char* p, int len, int64_t* out) {
     return 1;
 }
 
-bool RecordDeleted(const DbfSchema& s, const char* rec, int64_t recno) {
-    if (rec[0] == ' ') return false;
-    if (rec[0] == '*') return true;
+void ThrowBadFlag(const DbfSchema& s, const char* rec, int64_t recno) {
     ThrowDamaged(s.path, QStringLiteral("record %1 has the deletion flag 0x%2")
                              .arg(recno + 1)
                              .arg(uint8_t(rec[0]), 2, 16, QLatin1Char('0')));
@@ -509,6 +534,9 @@ Value DecodeField(const DbfSchema& s, const DbfField& f, const char* rec, int64_
             int64_t v = 0;
             auto r = std::from_chars(q, e, v);
             if (r.ec == std::errc() && r.ptr == e) return Value(v);
+        } else {
+            float x = 0;
+            if (QuickSingle(q, e, &x)) return Value(x);
         }
         char buf[40];
         if (n > int(sizeof buf)) throwBadField(s, f, recno, b, n, "a number");

@@ -56,6 +56,21 @@ struct DbfSchema {
 
 using SchemaPtr = std::shared_ptr<const DbfSchema>;
 
+// Names of tables and columns compare without regard to case; most differ in length or in
+// ASCII letters, which are decided here without Qt's full case folding.
+inline bool SameName(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    const QChar* x = a.constData();
+    const QChar* y = b.constData();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t u = x[i].unicode(), v = y[i].unicode();
+        if (u == v) continue;
+        if (u >= 0x80 || v >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
+        if ((u | 0x20) != (v | 0x20) || unsigned((u | 0x20) - 'a') >= 26) return false;
+    }
+    return true;
+}
+
 // Fixed header values read from the first 32 bytes.
 struct DbfHeaderInfo {
     int64_t recordCount = 0;
@@ -242,7 +257,12 @@ inline int QuickInteger(const char* p, int len, int64_t* out) {
 // damaged-file DbError naming the file and record (recno counted from 0).
 Value DecodeField(const DbfSchema& s, const DbfField& f, const char* rec, int64_t recno);
 // True when the record is marked deleted; a flag that is neither ' ' nor '*' throws.
-bool RecordDeleted(const DbfSchema& s, const char* rec, int64_t recno);
+[[noreturn]] void ThrowBadFlag(const DbfSchema& s, const char* rec, int64_t recno);
+inline bool RecordDeleted(const DbfSchema& s, const char* rec, int64_t recno) {
+    if (rec[0] == ' ') return false;
+    if (rec[0] == '*') return true;
+    ThrowBadFlag(s, rec, recno);
+}
 
 // Writes a value into the field of a record. A value that does not fit the column (range,
 // text length, a character outside code page 1252, a type that cannot convert) throws a

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kvr::db {
 
@@ -509,57 +510,80 @@ void Core::commitChanges() {
     // needs only the changed ones.
     constexpr size_t kManyRuns = 64;
     constexpr int64_t kGap = 64 * 1024, kSpan = 8 * 1024 * 1024;
-    Journal j;
-    QByteArray file;
-    for (Plan& p : plans) {
-        JournalFile f;
-        f.name = p.t->fileName;
-        f.size = p.t->state.size;
-        auto read = [&](int64_t off, int64_t len, QByteArray* b) {
-            b->resize(qsizetype(len));
-            if (len > 0 && !preadAll(p.t->fd, b->data(), size_t(len), off))
-                ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
-                              .arg(p.t->path, ErrnoText(errno)));
-        };
-        auto keep = [&](int64_t off, int64_t len) {
-            const int64_t end = std::min(off + len, f.size);
-            if (end <= off) return;
-            QByteArray b;
-            read(off, end - off, &b);
-            f.ranges.emplace_back(off, std::move(b));
-        };
-        keep(0, kDbfHeaderFixed);
-        const char* image = p.t->image.constData();
+    struct Span {
+        size_t first, last;   // the runs first .. last-1
+        int64_t start, stop;  // the bytes
+    };
+    std::vector<std::vector<Span>> spans(plans.size());
+    size_t spanBytes = 0;
+    for (size_t pi = 0; pi < plans.size(); ++pi) {
+        const Plan& p = plans[pi];
         for (size_t i = 0; i < p.runs.size();) {
-            // The runs i..k-1 make one span.
             size_t k = i + 1;
             const int64_t start = p.runs[i].first;
             while (p.runs.size() > kManyRuns && k < p.runs.size() &&
                    p.runs[k].first - (p.runs[k - 1].first + p.runs[k - 1].second) <= kGap &&
                    p.runs[k].first + p.runs[k].second - start <= kSpan)
                 ++k;
-            const int64_t stop = std::min(p.runs[k - 1].first + p.runs[k - 1].second, f.size);
-            read(start, stop - start, &file);
-            int64_t from = start;  // the start of the span being written
-            for (size_t r = i; r < k; ++r) {
+            const int64_t stop =
+                std::max(start, std::min(p.runs[k - 1].first + p.runs[k - 1].second,
+                                         p.t->state.size));
+            spans[pi].push_back({i, k, start, stop});
+            spanBytes += size_t(stop - start);
+            i = k;
+        }
+    }
+    // The spans' bytes as the files hold them, read into one buffer that stays from commit to
+    // commit (a large one is megabytes: fresh memory each time costs its page faults).
+    if (commitBufSize_ < spanBytes) {
+        commitBuf_.reset(new char[spanBytes]);
+        commitBufSize_ = spanBytes;
+    }
+    size_t bufUsed = 0;
+    Journal j;
+    for (size_t pi = 0; pi < plans.size(); ++pi) {
+        Plan& p = plans[pi];
+        JournalFile f;
+        f.name = p.t->fileName;
+        f.size = p.t->state.size;
+        auto read = [&](int64_t off, int64_t len, char* to) {
+            if (len > 0 && !preadAll(p.t->fd, to, size_t(len), off))
+                ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
+                              .arg(p.t->path, ErrnoText(errno)));
+        };
+        auto keep = [&](int64_t off, int64_t len) {
+            const int64_t end = std::min(off + len, f.size);
+            if (end <= off) return;
+            QByteArray b(qsizetype(end - off), Qt::Uninitialized);
+            read(off, end - off, b.data());
+            f.ranges.emplace_back(off, std::move(b));
+        };
+        keep(0, kDbfHeaderFixed);
+        const char* image = p.t->image.constData();
+        for (const Span& sp : spans[pi]) {
+            char* file = commitBuf_.get() + bufUsed;
+            bufUsed += size_t(sp.stop - sp.start);
+            read(sp.start, sp.stop - sp.start, file);
+            int64_t from = sp.start;  // the start of the span being written
+            for (size_t r = sp.first; r < sp.last; ++r) {
                 const int64_t off = p.runs[r].first;
-                const int64_t len = std::min(off + p.runs[r].second, stop) - off;
+                const int64_t len = std::min(off + p.runs[r].second, sp.stop) - off;
                 if (len <= 0) continue;
-                if (r > i) {
+                if (r > sp.first) {
                     const int64_t gap = p.runs[r - 1].first + p.runs[r - 1].second;
-                    if (std::memcmp(file.constData() + (gap - start), image + gap,
-                                    size_t(off - gap)) != 0) {
+                    if (std::memcmp(file + (gap - sp.start), image + gap, size_t(off - gap)) !=
+                        0) {
                         // Not as the image holds them: the records between stay unwritten.
                         p.writes.emplace_back(
                             from, QByteArray::fromRawData(image + from, qsizetype(gap - from)));
                         from = off;
                     }
                 }
-                f.ranges.emplace_back(off, file.mid(qsizetype(off - start), qsizetype(len)));
+                f.ranges.emplace_back(
+                    off, QByteArray::fromRawData(file + (off - sp.start), qsizetype(len)));
             }
-            p.writes.emplace_back(from,
-                                  QByteArray::fromRawData(image + from, qsizetype(stop - from)));
-            i = k;
+            p.writes.emplace_back(
+                from, QByteArray::fromRawData(image + from, qsizetype(sp.stop - from)));
         }
         for (auto& w : p.tail) {
             keep(w.first, w.second.size());

@@ -107,6 +107,8 @@ private:
 
     // The parsed statement of a text, and the numbers of the text for its literals' slots.
     std::vector<char> scratch_;  // the record a recordset write puts together
+    std::unique_ptr<char[]> commitBuf_;  // a commit's original bytes (journal, checks)
+    size_t commitBufSize_ = 0;
 
     // The table of an updatable recordset, checked in this turn; throws when it was replaced.
     Table& editable(ResultSet& rs);

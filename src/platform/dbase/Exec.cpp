@@ -54,6 +54,7 @@ struct BQuery {
     std::unique_ptr<BCond> where;
     std::vector<KeyTerm> keys;
     bool keysAreWhere = false;  // the condition is nothing but the key equalities, ANDed
+    bool subquery = false;      // the condition holds an EXISTS
 };
 
 enum Tri { False = 0, True = 1, Unknown = 2 };
@@ -128,10 +129,14 @@ public:
         q->table = open(table);
         q->level = int(frames.size());
         frames.push_back({q->table, alias});
+        const bool outer = hasSubquery_;
+        hasSubquery_ = false;
         if (where) {
             q->where = cond(*where);
             q->keysAreWhere = collectKeys(*q, q->where.get());
         }
+        q->subquery = hasSubquery_;
+        hasSubquery_ = outer;
         frames.pop_back();
         return q;
     }
@@ -197,6 +202,7 @@ private:
     Core& core_;
     const Params& params_;
     const std::vector<Value>& numbers_;
+    bool hasSubquery_ = false;  // an EXISTS bound in the condition being bound
 
     bool wholeColumn(const BOperand& o) const {
         if (!o.column) return false;
@@ -232,6 +238,7 @@ private:
         case Cond::Kind::Not: b->l = cond(*c.left); break;
         case Cond::Kind::Exists:
             b->sub = query(c.sub->table, c.sub->alias, c.sub->where.get());
+            hasSubquery_ = true;
             break;
         }
         return b;
@@ -364,8 +371,11 @@ bool forEachMatch(BQuery& q, Scopes& sc, F&& fn) {
     };
     Filter filters[8];
     int nfilters = 0;
-    std::vector<int> fields;
-    std::vector<IndexKey> keys;
+    // The indexed columns pinned and their keys, in the order of the columns.
+    constexpr size_t kMaxKeys = 8;
+    int fields[kMaxKeys];
+    IndexKey keys[kMaxKeys];
+    size_t nkeys = 0;
     bool distinct = true;
     for (const KeyTerm& k : q.keys) {
         const Value v = operandValue(k.other, sc);
@@ -380,34 +390,35 @@ bool forEachMatch(BQuery& q, Scopes& sc, F&& fn) {
             fl.num = key.num;
             fl.canonical = kf.length <= 32 && CanonicalInteger(key.num, kf.length, fl.canon);
         }
-        Index* ix = t.index(k.field);
-        if (!ix) continue;
-        if (std::find(fields.begin(), fields.end(), k.field) != fields.end()) distinct = false;
-        fields.push_back(k.field);
-        keys.push_back(key);
-        const size_t n = ix->estimate(key);
-        if (!best || n < bestSize) {
-            best = ix;
-            bestKey = key;
-            bestSize = n;
+        if (nkeys < kMaxKeys) {
+            size_t at = nkeys++;
+            for (; at > 0 && fields[at - 1] >= k.field; --at) {
+                if (fields[at - 1] == k.field) distinct = false;
+                fields[at] = fields[at - 1];
+                keys[at] = std::move(keys[at - 1]);
+            }
+            fields[at] = k.field;
+            keys[at] = key;
         }
     }
-    if (fields.size() >= 2 && distinct) {
-        // Several indexed columns pinned: their compound index lists only the rows that may
-        // hold all the keys at once.
-        std::vector<size_t> order(fields.size());
-        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [&](size_t a, size_t b) { return fields[a] < fields[b]; });
-        std::vector<int> sortedFields;
-        std::vector<IndexKey> sortedKeys;
-        for (size_t i : order) {
-            sortedFields.push_back(fields[i]);
-            sortedKeys.push_back(keys[i]);
-        }
-        if (Index* c = t.compound(sortedFields)) {
+    // Several indexed columns pinned: their compound index lists only the rows that may hold
+    // all the keys at once. Otherwise the column whose key lists the fewest rows.
+    if (nkeys >= 2 && distinct) {
+        if (Index* c = t.compound(fields, nkeys)) {
             best = c;
-            bestKey = Index::fold(sortedKeys);
+            bestKey = Index::fold(keys, nkeys);
+        }
+    }
+    if (!best) {
+        for (size_t j = 0; j < nkeys; ++j) {
+            Index* ix = t.index(fields[j]);
+            if (!ix) continue;
+            const size_t n = ix->estimate(keys[j]);
+            if (!best || n < bestSize) {
+                best = ix;
+                bestKey = keys[j];
+                bestSize = n;
+            }
         }
     }
     // Rows whose digits meet every filter meet a condition made of those equalities alone.
@@ -429,8 +440,11 @@ bool forEachMatch(BQuery& q, Scopes& sc, F&& fn) {
         return fn(r);
     };
     if (best) {
-        const std::vector<uint32_t> rows = best->lookup(t, bestKey);
-        for (uint32_t r : rows) {
+        // A condition with a subquery may look up (and compact) the same list meanwhile.
+        const std::vector<uint32_t>& found = best->lookup(t, bestKey);
+        std::vector<uint32_t> copy;
+        if (q.subquery) copy = found;
+        for (uint32_t r : q.subquery ? copy : found) {
             if (int64_t(r) >= t.count) continue;
             if (!visit(r)) return false;
         }

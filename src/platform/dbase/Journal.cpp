@@ -11,7 +11,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <climits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
 
@@ -281,30 +283,70 @@ void WriteJournal(int fd, Journal& j) {
     static std::mt19937 rng{std::random_device{}()};
     do j.nonce = rng();
     while (j.nonce == 0);
-    QByteArray body;
-    put32(body, uint32_t(j.files.size()));
+    // The body is written from its pieces: the small fields gathered in one buffer, the
+    // original bytes from where they are (a large commit keeps megabytes of them).
+    QByteArray small;
+    std::vector<std::pair<qsizetype, const QByteArray*>> pieces;  // end of small part, bytes
+    put32(small, uint32_t(j.files.size()));
     for (const JournalFile& f : j.files) {
         const QByteArray name = f.name.toUtf8();
-        body.append(char(name.size() & 0xFF)).append(char(name.size() >> 8)).append(name);
-        put64(body, uint64_t(f.size));
-        put32(body, uint32_t(f.ranges.size()));
+        small.append(char(name.size() & 0xFF)).append(char(name.size() >> 8)).append(name);
+        put64(small, uint64_t(f.size));
+        put32(small, uint32_t(f.ranges.size()));
         for (const auto& [off, bytes] : f.ranges) {
-            put64(body, uint64_t(off));
-            put32(body, uint32_t(bytes.size()));
-            body.append(bytes);
+            put64(small, uint64_t(off));
+            put32(small, uint32_t(bytes.size()));
+            pieces.emplace_back(small.size(), &bytes);
         }
     }
-    QByteArray all(kJournalHeader, '\0');
-    std::memcpy(all.data(), kMagic, 8);
-    char* h = all.data();
+    std::vector<iovec> iov;
+    iov.reserve(2 * pieces.size() + 2);
+    char header[kJournalHeader] = {};
+    iov.push_back({header, sizeof header});
+    uint64_t bodyLen = 0;
+    uint32_t crc = j.nonce;
+    qsizetype from = 0;
+    auto add = [&](const char* p, size_t n) {
+        if (n == 0) return;
+        iov.push_back({const_cast<char*>(p), n});
+        crc = Crc32(p, n, crc);
+        bodyLen += n;
+    };
+    for (const auto& [end, bytes] : pieces) {
+        add(small.constData() + from, size_t(end - from));
+        add(bytes->constData(), size_t(bytes->size()));
+        from = end;
+    }
+    add(small.constData() + from, size_t(small.size() - from));
+    std::memcpy(header, kMagic, 8);
     auto set32 = [](char* p, uint32_t v) {
         for (int i = 0; i < 4; ++i) p[i] = char((v >> (8 * i)) & 0xFF);
     };
-    set32(h + 8, j.nonce);
-    set32(h + 12, uint32_t(body.size()));
-    set32(h + 16, Crc32(body.constData(), size_t(body.size()), j.nonce));
-    all.append(body);
-    if (!pwriteAll(fd, all.constData(), size_t(all.size()), 0) || ::fdatasync(fd) != 0) {
+    set32(header + 8, j.nonce);
+    set32(header + 12, uint32_t(bodyLen));
+    set32(header + 16, crc);
+    bool ok = bodyLen <= 0xFFFFFFFFu;
+    if (!ok) errno = EFBIG;
+    int64_t off = 0;
+    for (size_t i = 0; ok && i < iov.size();) {
+        const int n = int(std::min<size_t>(iov.size() - i, IOV_MAX));
+        const ssize_t w = ::pwritev(fd, iov.data() + i, n, off);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            if (w == 0) errno = EIO;
+            ok = false;
+            break;
+        }
+        off += w;
+        // Past the pieces written whole; a piece written in part goes on from there.
+        size_t done = size_t(w);
+        while (i < iov.size() && done >= iov[i].iov_len) done -= iov[i++].iov_len;
+        if (done > 0) {
+            iov[i].iov_base = static_cast<char*>(iov[i].iov_base) + done;
+            iov[i].iov_len -= done;
+        }
+    }
+    if (!ok || ::fdatasync(fd) != 0) {
         const int err = errno;
         ClearJournal(fd);
         throw DbError(QStringLiteral("The changes could not be saved: the journal of the database "

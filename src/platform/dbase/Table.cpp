@@ -21,9 +21,9 @@ uint64_t foldStep(uint64_t h, const IndexKey& k) {
 }
 }  // namespace
 
-IndexKey Index::fold(const std::vector<IndexKey>& parts) {
+IndexKey Index::fold(const IndexKey* parts, size_t n) {
     uint64_t h = kFoldSeed;
-    for (const IndexKey& k : parts) h = foldStep(h, k);
+    for (size_t i = 0; i < n; ++i) h = foldStep(h, parts[i]);
     IndexKey out;
     out.num = int64_t(h);
     return out;
@@ -112,14 +112,14 @@ Index* Table::index(int field) {
     return ix;
 }
 
-Index* Table::compound(const std::vector<int>& fields) {
+Index* Table::compound(const int* fields, size_t n) {
     for (auto& c : compounds)
-        if (c->fields() == fields) {
+        if (c->fields().size() == n && std::equal(fields, fields + n, c->fields().begin())) {
             if (!c->built()) c->build(*this);
             return c.get();
         }
     if (compounds.size() >= 8) return nullptr;
-    compounds.push_back(std::make_unique<Index>(fields));
+    compounds.push_back(std::make_unique<Index>(std::vector<int>(fields, fields + n)));
     compounds.back()->build(*this);
     return compounds.back().get();
 }

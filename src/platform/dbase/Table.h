@@ -31,7 +31,7 @@ public:
     // The key of a record (not deleted); false when it has none (a Null column).
     bool keyOf(const DbfSchema& s, const char* rec, int64_t recno, IndexKey* key) const;
     // The compound key of the columns' own keys, in the order of fields().
-    static IndexKey fold(const std::vector<IndexKey>& parts);
+    static IndexKey fold(const IndexKey* parts, size_t n);
 
     void build(const Table& t);
     void reset();
@@ -100,7 +100,7 @@ public:
     Index* index(int field);
     // The compound index of indexed fields (ascending, at least two), made and built on first
     // use; null when there are too many already.
-    Index* compound(const std::vector<int>& fields);
+    Index* compound(const int* fields, size_t n);
 
     // Replaces the image with a new one read from the file; indexes follow the records that
     // changed. The schema must already be parsed from the new image.
