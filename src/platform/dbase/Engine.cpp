@@ -17,38 +17,6 @@ namespace kvr::db {
 
 namespace {
 
-QByteArray native(const QString& p) { return QFile::encodeName(p); }
-
-bool preadAll(int fd, char* buf, size_t n, int64_t off) {
-    while (n > 0) {
-        const ssize_t r = ::pread(fd, buf, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) {
-            if (r == 0) errno = EIO;
-            return false;
-        }
-        buf += r;
-        n -= size_t(r);
-        off += r;
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const char* buf, size_t n, int64_t off) {
-    while (n > 0) {
-        const ssize_t r = ::pwrite(fd, buf, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) {
-            if (r == 0) errno = ENOSPC;
-            return false;
-        }
-        buf += r;
-        n -= size_t(r);
-        off += r;
-    }
-    return true;
-}
-
 void statState(const struct stat& st, FileState* s) {
     s->dev = uint64_t(st.st_dev);
     s->ino = uint64_t(st.st_ino);
@@ -184,7 +152,7 @@ void Core::refresh(Table& t) {
         checkFile(t, st);
         return;
     }
-    QByteArray np = native(t.path);
+    QByteArray np = NativePath(t.path);
     if (::stat(np.constData(), &st) != 0) {
         const int err = errno;
         if (err != ENOENT && err != ENOTDIR)
@@ -198,7 +166,7 @@ void Core::refresh(Table& t) {
         }
         t.path = p;
         t.fileName = QFileInfo(p).fileName();
-        np = native(p);
+        np = NativePath(p);
         if (::stat(np.constData(), &st) != 0)
             ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
                           .arg(t.path, ErrnoText(errno)));
@@ -236,7 +204,7 @@ void Core::checkFile(Table& t, const struct stat& st) {
     statState(st, &ns);
     const int hn = int(std::min<int64_t>(ns.size, kDbfHeaderFixed));
     ns.header = QByteArray(hn, '\0');
-    if (hn > 0 && !preadAll(t.fd, ns.header.data(), size_t(hn), 0))
+    if (hn > 0 && !PreadAll(t.fd, ns.header.data(), size_t(hn), 0))
         ThrowLost(
             QStringLiteral("the table file %1 cannot be read (%2)").arg(t.path, ErrnoText(errno)));
     const JournalFile* jf = overlay_ ? overlay_->find(t.fileName) : nullptr;
@@ -246,7 +214,7 @@ void Core::checkFile(Table& t, const struct stat& st) {
         return;
     }
     QByteArray buf(qsizetype(ns.size), '\0');
-    if (ns.size > 0 && !preadAll(t.fd, buf.data(), size_t(ns.size), 0))
+    if (ns.size > 0 && !PreadAll(t.fd, buf.data(), size_t(ns.size), 0))
         ThrowLost(
             QStringLiteral("the table file %1 cannot be read (%2)").arg(t.path, ErrnoText(errno)));
     if (jf) {
@@ -547,7 +515,7 @@ void Core::commitChanges() {
         f.name = p.t->fileName;
         f.size = p.t->state.size;
         auto read = [&](int64_t off, int64_t len, char* to) {
-            if (len > 0 && !preadAll(p.t->fd, to, size_t(len), off))
+            if (len > 0 && !PreadAll(p.t->fd, to, size_t(len), off))
                 ThrowLost(QStringLiteral("the table file %1 cannot be read (%2)")
                               .arg(p.t->path, ErrnoText(errno)));
         };
@@ -600,7 +568,7 @@ void Core::commitChanges() {
             step("journal");
         }
         auto write = [](Plan& p, int64_t off, const QByteArray& b) {
-            if (!pwriteAll(p.t->fd, b.constData(), size_t(b.size()), off))
+            if (!PwriteAll(p.t->fd, b.constData(), size_t(b.size()), off))
                 throw WriteFailure{errno, p.t->path};
             step("write");
         };
@@ -679,17 +647,17 @@ void Core::createTable(const TableDef& def) {
         const QString tmp = JoinPath(dir, QLatin1Char('.') + fileName + QStringLiteral(".new"));
         // Written aside and renamed, so that no reader ever meets half a table.
         const int fd =
-            ::open(native(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        bool ok = fd >= 0 && pwriteAll(fd, bytes.constData(), size_t(bytes.size()), 0) &&
+            ::open(NativePath(tmp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        bool ok = fd >= 0 && PwriteAll(fd, bytes.constData(), size_t(bytes.size()), 0) &&
                   ::fdatasync(fd) == 0;
         int err = errno;
         if (fd >= 0) ::close(fd);
-        if (ok && ::rename(native(tmp).constData(), native(path).constData()) != 0) {
+        if (ok && ::rename(NativePath(tmp).constData(), NativePath(path).constData()) != 0) {
             ok = false;
             err = errno;
         }
         if (!ok) {
-            ::unlink(native(tmp).constData());
+            ::unlink(NativePath(tmp).constData());
             if (!DirExists(dir))
                 ThrowLost(
                     QStringLiteral("the database directory %1 is no longer available").arg(dir));
@@ -716,7 +684,7 @@ void Core::dropTable(const QString& name, bool ignoreMissing) {
             if (!ignoreMissing)
                 throw DbError(QStringLiteral("The table %1 does not exist in the database %2.")
                                   .arg(name, dir));
-        } else if (::unlink(native(path).constData()) != 0) {
+        } else if (::unlink(NativePath(path).constData()) != 0) {
             throw DbError(
                 QStringLiteral("The table %1 cannot be deleted (%2).").arg(name, ErrnoText(errno)));
         }
@@ -746,9 +714,9 @@ void Core::createIndex(const QString& name, const QString& column) {
         const char flag = 1;
         lockData();
         const bool ok =
-            pwriteAll(t->fd, &flag, 1,
+            PwriteAll(t->fd, &flag, 1,
                       kDbfHeaderFixed + int64_t(kDbfDescriptor) * i + kDbfIndexFlagOffset) &&
-            pwriteAll(t->fd, header.constData(), size_t(header.size()), 0);
+            PwriteAll(t->fd, header.constData(), size_t(header.size()), 0);
         const int err = errno;
         unlockData();
         t->state = FileState{};

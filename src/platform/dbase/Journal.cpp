@@ -28,35 +28,6 @@ constexpr int kJournalHeader = 64;
 // A journal file that grew beyond this is cut back when it is cleared.
 constexpr int64_t kJournalKeep = 1 << 20;
 
-QByteArray nativePath(const QString& p) { return QFile::encodeName(p); }
-
-bool preadAll(int fd, char* buf, size_t n, int64_t off) {
-    while (n > 0) {
-        const ssize_t r = ::pread(fd, buf, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) return false;
-        buf += r;
-        n -= size_t(r);
-        off += r;
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const char* buf, size_t n, int64_t off) {
-    while (n > 0) {
-        const ssize_t r = ::pwrite(fd, buf, n, off);
-        if (r < 0 && errno == EINTR) continue;
-        if (r <= 0) {
-            if (r == 0) errno = EIO;
-            return false;
-        }
-        buf += r;
-        n -= size_t(r);
-        off += r;
-    }
-    return true;
-}
-
 void put32(QByteArray& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
 }
@@ -100,6 +71,38 @@ uint32_t le32(const char* p) {
 bool unsupported(int err) { return err == EINVAL || err == ENOLCK || err == EOPNOTSUPP; }
 
 }  // namespace
+
+QByteArray NativePath(const QString& p) { return QFile::encodeName(p); }
+
+bool PreadAll(int fd, char* buf, size_t n, int64_t off) {
+    while (n > 0) {
+        const ssize_t r = ::pread(fd, buf, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            if (r == 0) errno = EIO;  // the file ends before the bytes asked for
+            return false;
+        }
+        buf += r;
+        n -= size_t(r);
+        off += r;
+    }
+    return true;
+}
+
+bool PwriteAll(int fd, const char* buf, size_t n, int64_t off) {
+    while (n > 0) {
+        const ssize_t r = ::pwrite(fd, buf, n, off);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            if (r == 0) errno = ENOSPC;  // nothing written: the disk is full
+            return false;
+        }
+        buf += r;
+        n -= size_t(r);
+        off += r;
+    }
+    return true;
+}
 
 void SetLockTimeout(int ms) { gLockTimeoutMs = ms; }
 int LockTimeout() { return gLockTimeoutMs; }
@@ -150,7 +153,7 @@ bool LockFile::ensureOpen() {
         ::close(fd_);
         fd_ = -1;
     }
-    const QByteArray p = nativePath(path_);
+    const QByteArray p = NativePath(path_);
     int fd = -1;
     if (writer_) {
         fd = ::open(p.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -244,7 +247,7 @@ const JournalFile* Journal::find(const QString& name) const {
 
 uint32_t JournalLiveNonce(int fd) {
     char h[16];
-    if (fd < 0 || !preadAll(fd, h, sizeof h, 0)) return 0;
+    if (fd < 0 || !PreadAll(fd, h, sizeof h, 0)) return 0;
     if (std::memcmp(h, kMagic, 8) != 0) return 0;
     const uint32_t nonce = le32(h + 8);
     return nonce ? nonce : 1;
@@ -252,14 +255,14 @@ uint32_t JournalLiveNonce(int fd) {
 
 std::optional<Journal> ReadJournal(int fd) {
     char h[kJournalHeader];
-    if (fd < 0 || !preadAll(fd, h, sizeof h, 0)) return std::nullopt;
+    if (fd < 0 || !PreadAll(fd, h, sizeof h, 0)) return std::nullopt;
     if (std::memcmp(h, kMagic, 8) != 0) return std::nullopt;
     Journal j;
     j.nonce = le32(h + 8);
     const uint32_t len = le32(h + 12);
     const uint32_t crc = le32(h + 16);
     QByteArray body(qsizetype(len), '\0');
-    if (len > 0 && !preadAll(fd, body.data(), len, kJournalHeader)) return std::nullopt;
+    if (len > 0 && !PreadAll(fd, body.data(), len, kJournalHeader)) return std::nullopt;
     if (Crc32(body.constData(), size_t(body.size()), j.nonce) != crc) return std::nullopt;
     Reader r{body.constData(), body.constData() + body.size()};
     const uint64_t nfiles = r.take(4);
@@ -358,7 +361,7 @@ void WriteJournal(int fd, Journal& j) {
 void ClearJournal(int fd) {
     if (fd < 0) return;
     static const char zeros[kJournalHeader] = {};
-    pwriteAll(fd, zeros, sizeof zeros, 0);
+    PwriteAll(fd, zeros, sizeof zeros, 0);
     struct stat st;
     if (::fstat(fd, &st) == 0 && st.st_size > kJournalKeep)
         if (::ftruncate(fd, kJournalHeader) != 0) {
@@ -369,7 +372,7 @@ void ClearJournal(int fd) {
 void RestoreJournal(const QString& dir, const Journal& j) {
     for (const JournalFile& f : j.files) {
         const QString path = JoinPath(dir, f.name);
-        const int fd = ::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC);
+        const int fd = ::open(NativePath(path).constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ENOENT) continue;  // a table deleted since cannot be restored
             ThrowLost(QStringLiteral("the table file %1 cannot be restored (%2)")
@@ -377,7 +380,7 @@ void RestoreJournal(const QString& dir, const Journal& j) {
         }
         bool ok = true;
         for (const auto& [off, bytes] : f.ranges)
-            ok = ok && pwriteAll(fd, bytes.constData(), size_t(bytes.size()), off);
+            ok = ok && PwriteAll(fd, bytes.constData(), size_t(bytes.size()), off);
         ok = ok && ::ftruncate(fd, f.size) == 0 && ::fdatasync(fd) == 0;
         const int err = errno;
         ::close(fd);

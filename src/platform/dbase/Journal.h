@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -21,6 +22,13 @@
 namespace kvr::db {
 
 inline const char* const kJournalName = "KVR_DBS.JNL";
+
+// File name bytes for the system calls.
+QByteArray NativePath(const QString& p);
+// Reads or writes all n bytes at off, going on after interruptions; false with errno set
+// (EIO for a file that ends early, ENOSPC for a write that writes nothing).
+bool PreadAll(int fd, char* buf, size_t n, int64_t off);
+bool PwriteAll(int fd, const char* buf, size_t n, int64_t off);
 
 enum class LockSlot { Writer = 0, Pending = 1, Data = 2 };
 
