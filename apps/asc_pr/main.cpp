@@ -5,12 +5,12 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    kvr::ui::ProgramStubSpec spec;
-    spec.program = QStringLiteral("asc_pr");
-    spec.caption = QStringLiteral("Ascents");
-    spec.homePattern = QStringLiteral("ASC_PR.EXE");
-    spec.width = 0;  // the whole screen
-    spec.backColor = 0;
-    spec.foreColor = kvr::ui::Rgb(255, 255, 255);
-    return kvr::ui::RunProgramStub(spec);
+    kvr::ui::ProgramStubLook look;
+    look.program = QStringLiteral("asc_pr");
+    look.caption = QStringLiteral("Ascents");
+    look.homePattern = QStringLiteral("ASC_PR.EXE");
+    look.width = 0;  // the whole screen
+    look.backColor = 0;
+    look.foreColor = kvr::ui::Rgb(255, 255, 255);
+    return kvr::ui::RunProgramStub(look);
 }

@@ -5,12 +5,12 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    kvr::ui::ProgramStubSpec spec;
-    spec.program = QStringLiteral("kvrhr_en");
-    spec.caption = QStringLiteral("HeightReckoner");
-    spec.homePattern = QStringLiteral("KVRHR_EN.EXE");
-    spec.host = kvr::ui::HostKind::Desktop;
-    spec.width = 8160;
-    spec.height = 5850;
-    return kvr::ui::RunProgramStub(spec);
+    kvr::ui::ProgramStubLook look;
+    look.program = QStringLiteral("kvrhr_en");
+    look.caption = QStringLiteral("HeightReckoner");
+    look.homePattern = QStringLiteral("KVRHR_EN.EXE");
+    look.host = kvr::ui::HostKind::Desktop;
+    look.width = 8160;
+    look.height = 5850;
+    return kvr::ui::RunProgramStub(look);
 }

@@ -5,12 +5,12 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    kvr::ui::ProgramStubSpec spec;
-    spec.program = QStringLiteral("kvrwatch");
-    spec.caption = QStringLiteral("KVR-Monotor");
-    spec.homePattern = QStringLiteral("KVR?????.EXE");
-    spec.width = 0;  // the whole screen
-    spec.backColor = 0;
-    spec.foreColor = kvr::ui::Rgb(0, 255, 255);
-    return kvr::ui::RunProgramStub(spec);
+    kvr::ui::ProgramStubLook look;
+    look.program = QStringLiteral("kvrwatch");
+    look.caption = QStringLiteral("KVR-Monotor");
+    look.homePattern = QStringLiteral("KVR?????.EXE");
+    look.width = 0;  // the whole screen
+    look.backColor = 0;
+    look.foreColor = kvr::ui::Rgb(0, 255, 255);
+    return kvr::ui::RunProgramStub(look);
 }

@@ -16,10 +16,10 @@ namespace {
 // The one form of a placeholder program: its caption in a raised frame.
 class StubForm : public Form {
 public:
-    StubForm(const ProgramStubSpec& spec, const QString& home) : spec_(spec), home_(home) {
-        SetCaption(spec.caption);
-        SetBackColor(spec.backColor);
-        SetForeColor(spec.foreColor);
+    StubForm(const ProgramStubLook& look, const QString& home) : look_(look), home_(home) {
+        SetCaption(look.caption);
+        SetBackColor(look.backColor);
+        SetForeColor(look.foreColor);
         SetKeyPreview(true);
         SetAutoRedraw(true);
         SetFont(Font{QStringLiteral("MS Sans Serif"), 12, true});
@@ -27,8 +27,8 @@ public:
 
 protected:
     void OnLoad() override {
-        const int w = spec_.width > 0 ? spec_.width : ScreenWidth();
-        const int h = spec_.height > 0 ? spec_.height : ScreenHeight();
+        const int w = look_.width > 0 ? look_.width : ScreenWidth();
+        const int h = look_.height > 0 ? look_.height : ScreenHeight();
         Move((ScreenWidth() - w) / 2, (ScreenHeight() - h) / 2, w, h);
         SetDrawWidth(1);
         Box(0, 0, w - 15, h - 15, Rgb(0, 0, 0));
@@ -36,9 +36,9 @@ protected:
         Line(15, 15, 15, h - 30, Rgb(255, 255, 255));
         Line(15, h - 30, w - 15, h - 30, Rgb(128, 128, 128));
         Line(w - 30, 15, w - 30, h - 15, Rgb(128, 128, 128));
-        SetCurrentX((w - TextWidth(spec_.caption)) / 2);
-        SetCurrentY(h / 2 - TextHeight(spec_.caption));
-        Print(spec_.caption);
+        SetCurrentX((w - TextWidth(look_.caption)) / 2);
+        SetCurrentY(h / 2 - TextHeight(look_.caption));
+        Print(look_.caption);
         SetFontBold(false);
         SetFontSize(8.25);
         const QString where = QDir::toNativeSeparators(home_);
@@ -48,29 +48,29 @@ protected:
     void OnUnload(bool&) override { EndProgram(0); }
 
 private:
-    ProgramStubSpec spec_;
+    ProgramStubLook look_;
     QString home_;
 };
 
 }  // namespace
 
-int RunProgramStub(const ProgramStubSpec& spec) {
-    QString home = kvr::FindHomeDir(spec.homePattern);
+int RunProgramStub(const ProgramStubLook& look) {
+    QString home = kvr::FindHomeDir(look.homePattern);
     if (home.isEmpty()) home = kvr::ProgramDir();
     if (!qEnvironmentVariableIsEmpty("KVR_TEST_AUTOQUIT")) {
         std::printf("home=%s\n", qPrintable(QDir::toNativeSeparators(home)));
         std::fflush(stdout);
     }
-    if (spec.singleInstance) {
-        const InstanceClaim c = ClaimInstance(InstanceName(spec.program, home),
+    if (look.singleInstance) {
+        const InstanceClaim c = ClaimInstance(InstanceName(look.program, home),
                                               [] { Host::Get().BringToFront(); });
         if (c != InstanceClaim::First) return 0;
     }
-    Host::Configure(spec.host);
-    Host::Get().SetTitle(spec.caption);
-    Host::Get().SetBackColor(spec.width > 0 ? Rgb(0, 0, 16) : spec.backColor);
+    Host::Configure(look.host);
+    Host::Get().SetTitle(look.caption);
+    Host::Get().SetBackColor(look.width > 0 ? Rgb(0, 0, 16) : look.backColor);
     static StubForm* form = nullptr;
-    form = new StubForm(spec, home);
+    form = new StubForm(look, home);
     form->Show();
     return QApplication::exec();
 }

@@ -13,7 +13,7 @@
 
 namespace kvr::ui {
 
-struct ProgramStubSpec {
+struct ProgramStubLook {
     QString program;       // file name of the program, e.g. "kvr_ad"
     QString caption;       // caption of the first form, e.g. "KVR-Altitude"
     QString homePattern;   // e.g. "KVR_??.EXE"
@@ -25,6 +25,6 @@ struct ProgramStubSpec {
 };
 
 // Runs the program's event loop; returns its exit code. A QApplication must exist.
-int RunProgramStub(const ProgramStubSpec& spec);
+int RunProgramStub(const ProgramStubLook& look);
 
 }  // namespace kvr::ui
