@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Globals.h"
+#include "platform/files/Cp1252.h"
 #include "platform/files/FileSys.h"
 #include "platform/files/Numbers.h"
 #include "platform/files/TextFile.h"
@@ -211,8 +212,18 @@ QString keyLine(const Key& k) {
         return head + PrintInt(*static_cast<const int32_t*>(k.global));
     case Kind::Double:
         return head + StrDbl(*static_cast<const double*>(k.global));
-    case Kind::Text:
-        return head + QLatin1Char(' ') + *static_cast<const QString*>(k.global);
+    case Kind::Text: {
+        const QString& text = *static_cast<const QString*>(k.global);
+        // The default database directory under a home whose name the file's code page cannot
+        // hold is written empty, which reads back as that directory; written as it is, it
+        // would come back with '?' and be refused at every start.
+        bool lossless = true;
+        ToCp1252(text, &lossless);
+        if (!lossless && k.global == &DbsKvr &&
+            text == JoinPath(HomKvr, QStringLiteral("DATA")))
+            return head + QLatin1Char(' ');
+        return head + QLatin1Char(' ') + text;
+    }
     }
     return head;
 }

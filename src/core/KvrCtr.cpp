@@ -676,14 +676,14 @@ void KvrCtr::OpenWorkWindows() {
 
 void KvrCtr::KvrCtrLodForm() {
     terminating_ = false;
-    BsyCtr = 1;
     const QPoint m = ui::GetCursorPos();
+    const int sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
+    // The initialisation resets every global, so the busy flag and the pointer come after it.
+    if (!IniProgram(sw, sh)) EndKvrAd(1);
+    BsyCtr = 1;
     PntMou = {m.x(), m.y()};
     LftOrg = m.x() * 15;
     TopOrg = m.y() * 15;
-
-    const int sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
-    if (!IniProgram(sw, sh)) EndKvrAd(1);
 
     KvrScr& scr = KVR_SCR();
     scr.Move(0, 0, sw, sh);
@@ -707,7 +707,8 @@ void KvrCtr::KvrCtrLodForm() {
     default:
         ui::DoEvents();
         LodContest();
-        OpenWorkWindows();
+        // A stale contest index loads no contest: no work window may write under it.
+        if (IdxCnt != 0) OpenWorkWindows();
         break;
     }
 

@@ -350,6 +350,23 @@ TEST_F(IniFileTest, RoundTripKeepsEverySetting) {
     EXPECT_EQ(LstMsrCtr.NrwLst, 3);  // not stored
 }
 
+TEST_F(IniFileTest, DefaultDatabaseUnderAHomeTheCodePageCannotHoldReadsBackAsTheDefault) {
+    // "ř" has no code in 1252: written as it is, the path would read back with '?'.
+    HomKvr = home.filePath(QString::fromUtf8("Jiří"));
+    ASSERT_TRUE(QDir().mkpath(HomKvr));
+    DbsKvr = HomKvr + "/DATA";
+    ASSERT_TRUE(SavIniFile());
+    EXPECT_TRUE(readBytes(HomKvr + "/KVR.INI").contains("\r\nDBS_KVR = \r\n"));
+    LodIniFile();
+    EXPECT_EQ(DbsKvr, "");  // the database connection makes it the home's DATA directory
+
+    // A directory of the user's own is written as it stands.
+    DbsKvr = QString::fromUtf8("/srv/Größe");
+    ASSERT_TRUE(SavIniFile());
+    LodIniFile();
+    EXPECT_EQ(DbsKvr, QString::fromUtf8("/srv/Größe"));
+}
+
 TEST_F(IniFileTest, FailedWriteKeepsTheOldFileAndSaysSo) {
     const QByteArray old = "[KVR]\r\nLFT_KVR = 1 \r\n";
     writeBytes(iniPath(), old);

@@ -286,6 +286,34 @@ TEST_F(Startup, AContestOpensTheWorkWindowsByItsCounts) {
     }
 }
 
+TEST_F(Startup, AStaleContestIndexOpensNoWorkWindowAndTheBarStaysBusyWhileItLoads) {
+    WriteIni("LNG_KVR = ENG\r\nIDX_CNT = 9 \r\nZOM_STP = 1000000\r\n");
+    MakeTables([&] {
+        contest(4);
+        stations(4, 2);
+        competitors(4, 3);
+    });
+    RegisterFakes();
+    std::vector<int> busy;
+    QPoint mouse;
+    SetBarInfoWriter([&](const QString& t) {
+        if (t == QLatin1String("Connecting DataBase ...")) {
+            busy.push_back(BsyCtr);
+            mouse = QPoint(PntMou.x, PntMou.y);
+        }
+        texts_ << t;
+        WrtInfText(KVR_CTR(), t);
+    });
+    KVR_CTR().KvrCtrLodForm();
+    EXPECT_EQ(busy, std::vector<int>{1}) << "hover texts are held back while the bar starts";
+    EXPECT_EQ(mouse, QPoint(400, 300));
+    EXPECT_EQ(BsyCtr, 0);
+    EXPECT_EQ(StsDbs, 2);
+    EXPECT_EQ(IdxCnt, 0);
+    EXPECT_TRUE(events_.isEmpty()) << qPrintable(events_.join(", "));
+    for (int k = 1; k <= 4; ++k) EXPECT_FALSE(KVR_CTR().IconPressed(k)) << k;
+}
+
 TEST_F(Startup, WithoutAUsableDatabaseTheProgramEndsAtOnceAndSavesNothing) {
     WriteIni("LNG_KVR = ENG\r\nDBS_KVR = A:\\DATA\r\n");
     const QByteArray ini = test::readBytes(homeFile("KVR.INI"));
