@@ -26,7 +26,11 @@ public:
     }
     void clear() { v_.clear(); }
     // Moves lines i.. one down (line i becomes empty) / removes line i, moving the rest up.
-    void insertAt(int i) { (*this)[i]; v_.insert(v_.begin() + i, QString()); }
+    void insertAt(int i) {
+        if (i < 0) i = 0;
+        (*this)[i];
+        v_.insert(v_.begin() + i, QString());
+    }
     void removeAt(int i) {
         if (i >= 0 && size_t(i) < v_.size()) v_.erase(v_.begin() + i);
     }

@@ -21,7 +21,11 @@ public:
     }
     T operator()(int i) const { return (i >= 0 && size_t(i) < v_.size()) ? v_[size_t(i)] : T{}; }
     void clear() { v_.clear(); }
-    void insertAt(int i) { (*this)(i); v_.insert(v_.begin() + i, T{}); }
+    void insertAt(int i) {
+        if (i < 0) i = 0;
+        (*this)(i);
+        v_.insert(v_.begin() + i, T{});
+    }
     void removeAt(int i) {
         if (i >= 0 && size_t(i) < v_.size()) v_.erase(v_.begin() + i);
     }

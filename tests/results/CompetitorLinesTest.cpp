@@ -208,3 +208,43 @@ TEST_F(CompetitorLines, FollowingTheCurrentCompetitorWithTheWindowClosed) {
         EXPECT_EQ(LstCmpCtr.IdxTop, c.newTop) << c.top << " " << c.sel;
     }
 }
+
+TEST(CompetitorArrays, ElementsMoveWithTheirLines) {
+    ResetCompetitorArrays();
+    LstCmpCtr.TxtRec.clear();
+    for (int i = 1; i <= 3; ++i) {
+        LstCmpCtr.TxtRec[i] = QString::number(i);
+        HghCmp(2, i) = int16_t(100 * i);
+        ErrCmp(3, i) = int16_t(i);
+        StsCmp(1, i) = QString::number(i);
+        ResCmp(i) = int16_t(10 * i);
+        PlcCmp(i) = int16_t(i);
+    }
+    // A competitor inserted as line 2: the old lines 2 and 3 keep their elements as 3 and 4.
+    LstCmpCtr.TxtRec.insertAt(2);
+    InsertCompetitorAt(2);
+    EXPECT_EQ(LstCmpCtr.TxtRec[2], "");
+    EXPECT_EQ(HghCmp(2, 2), 0);
+    EXPECT_EQ(StsCmp(1, 2), "");
+    EXPECT_EQ(PlcCmp(2), 0);
+    for (int i = 1; i <= 3; ++i) {
+        const int at = i == 1 ? 1 : i + 1;
+        EXPECT_EQ(LstCmpCtr.TxtRec[at], QString::number(i));
+        EXPECT_EQ(HghCmp(2, at), 100 * i);
+        EXPECT_EQ(ErrCmp(3, at), i);
+        EXPECT_EQ(StsCmp(1, at), QString::number(i));
+        EXPECT_EQ(ResCmp(at), 10 * i);
+        EXPECT_EQ(PlcCmp(at), i);
+    }
+    // Removing line 1 moves every line up; a line past the end or before the start is harmless.
+    LstCmpCtr.TxtRec.removeAt(1);
+    RemoveCompetitorAt(1);
+    EXPECT_EQ(LstCmpCtr.TxtRec[1], "");
+    EXPECT_EQ(ResCmp(2), 20);
+    EXPECT_EQ(HghCmp(2, 3), 300);
+    RemoveCompetitorAt(50);
+    InsertCompetitorAt(-1);
+    EXPECT_EQ(ResCmp(3), 20);
+    ResetCompetitorArrays();
+    LstCmpCtr.TxtRec.clear();
+}
