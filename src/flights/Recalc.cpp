@@ -201,7 +201,7 @@ void CntClcFlights() {
     if (ResultsOpen()) sv.ResultsSetEnabled(false);
     sv.DoEvents();
 
-    bool own = false;
+    bool own = false, reported = false;
     try {
         if (!ObjDbs) throw Failure{{1, QStringLiteral("- The DataBase is not open -")}};
         if (!ObjDbs->InTransaction()) {
@@ -227,14 +227,23 @@ void CntClcFlights() {
         for (int j = 1; j <= n; ++j) CmpCtrSetPlace(j);
     } catch (const Failure& fail) {
         Recover(own, fail.f);
+        reported = true;
     } catch (const db::DbError& e) {
         Recover(own, {1, e.text()});
+        reported = true;
     } catch (const std::exception& e) {
         Recover(own, {2, QString::fromLocal8Bit(e.what())});
+        reported = true;
     }
 
-    // 6. The first competitor's first flight; 7. the lock lifted.
-    ShowFirstCompetitor(sv);
+    // 6. The first competitor's first flight; 7. the lock lifted, even when the flights window
+    // cannot read that flight now (its failure is reported once, not after another report).
+    try {
+        ShowFirstCompetitor(sv);
+    } catch (const db::DbError& e) {
+        ObjRst.reset();
+        if (!reported) DbsErrHandler(1, e.text());
+    }
     Unlock(sv);
 }
 

@@ -34,6 +34,8 @@ void RecordingServices::MsrCtrShwCompetitor() {
 }
 void RecordingServices::MsrCtrLodFlight() {
     add(QStringLiteral("LodFlight(%1,%2)").arg(LstCmpCtr.IdxSel).arg(IdxFly));
+    if (failLoadsFrom > 0 && ++loads >= failLoadsFrom)
+        throw db::DbError(QStringLiteral("- The DataBase is not open -"));
 }
 void RecordingServices::CalculationsClose() {
     add("CalculationsClose");

@@ -40,6 +40,8 @@ public:
     }
     void CalculationsClose() override;
     int events = 0;
+    int failLoadsFrom = 0;  // the loads of flights from this one on (1 = the first) fail
+    int loads = 0;
 
     void add(const QString& call) { calls << call; }
 

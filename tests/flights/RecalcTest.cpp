@@ -174,6 +174,31 @@ TEST_F(Recalc, OpenWindowsFollowTheRun) {
     EXPECT_GT(services.events, 20);
 }
 
+// The flights window cannot read the first competitor's flight after the run: one report, and
+// nothing stays locked.
+TEST_F(Recalc, AFailingReloadAtTheEndStillUnlocksTheWindows) {
+    Contest();
+    OpnWrk = " ** ";
+    services.calls.clear();
+    services.failLoadsFrom = 16;  // competitors 1..5 load 3 flights each; the 16th is the last
+    CntClcFlights();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("- The DataBase is not open -")) << messages[0].toStdString();
+    const QStringList& c = services.calls;
+    EXPECT_EQ(c.mid(c.size() - 4), QStringList({"LodFlight(1,1)", "MainBar+", "Results+",
+                                                 "Flights+"}));
+    EXPECT_EQ(FlyRow(3, 1)["hgh"], db::Value(h300));  // the run itself was stored
+
+    // A failure during the run is the only report, though the last load fails too.
+    messages.clear();
+    services.calls.clear();
+    services.loads = 0;
+    services.failLoadsFrom = 1;
+    CntClcFlights();
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(c.mid(c.size() - 3), QStringList({"MainBar+", "Results+", "Flights+"}));
+}
+
 // After a first run, station 1 moves a little (every pair of competitors 1 and 2 changes) and
 // competitor 3's readings now point at an apogee 40 km away, beyond what kvr_fly can hold: the
 // run stops there with one message, undoes everything it wrote (competitors 1 and 2 too) and
