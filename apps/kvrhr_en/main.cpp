@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     kvr::ui::ProgramStubLook look;
     look.program = QStringLiteral("kvrhr_en");
     look.caption = QStringLiteral("HeightReckoner");
-    look.homePattern = QStringLiteral("KVRHR_EN.EXE");
+    look.homePattern = QStringLiteral("KVR_HR.INI");
     look.host = kvr::ui::HostKind::Desktop;
     look.width = 8160;
     look.height = 5850;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -41,10 +42,14 @@ void Touch(const QString& path) {
 TEST(KvrAdProgram, FirstStartInAnEmptyHomeRunsUpToTheBarAndEndsWritingItsSettings) {
     QTemporaryDir home;
     Touch(home.filePath(QStringLiteral("KVR_AD.EXE")));
+    // The first screen is kept in the build tree for a person to look at.
+    const QString shot =
+        QDir(test::binaryDir()).filePath(QStringLiteral("screenshots/kvr_ad.png"));
+    QFile::remove(shot);
     QProcess p;
     // The three start-up messages (no settings file, no info file, a new database) are closed
     // by Enter; Alt+F4 then goes to the bar.
-    p.setProcessEnvironment(Env(QStringLiteral("Enter Enter Enter Alt+F4")));
+    p.setProcessEnvironment(Env(QStringLiteral("Enter Enter Enter Alt+F4"), shot));
     p.setWorkingDirectory(home.path());
     p.start(KvrAd(), {});
     ASSERT_TRUE(p.waitForStarted(10000));
@@ -72,6 +77,10 @@ TEST(KvrAdProgram, FirstStartInAnEmptyHomeRunsUpToTheBarAndEndsWritingItsSetting
     EXPECT_GT(Val(QString::fromLatin1(lines[19].mid(10))), 0);
     EXPECT_TRUE(ini.endsWith("COL_RGT = 255 \r\n\r\n"));
     EXPECT_EQ(ini.count("\r\n"), ini.count('\n')) << "CR LF throughout";
+
+    const QImage img(shot);
+    ASSERT_FALSE(img.isNull()) << "no screenshot " << qPrintable(shot);
+    EXPECT_EQ(img.size(), QSize(1024, 768));
 }
 
 TEST(KvrAdProgram, ASecondStartBringsTheRunningBarToTheFrontAndEnds) {

@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
     All, Programs,
     // Kvr_ad's start-up goes through its start-up messages first; tests/core_startup runs it.
     ::testing::Values(Program{"kvrwatch", "KVRWATCH.EXE", 0x000000},
-                      Program{"kvrhr_de", "KVRHR_DE.EXE", 0xC0C0C0},
-                      Program{"kvrhr_en", "KVRHR_EN.EXE", 0xC0C0C0},
+                      Program{"kvrhr_de", "KVR_HR.INI", 0xC0C0C0},
+                      Program{"kvrhr_en", "KVR_HR.INI", 0xC0C0C0},
                       Program{"asc_pr", "ASC_PR.EXE", 0x000000}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -160,6 +160,9 @@ TEST(Install, LaysOutAHomeWhereTheProgramsFindThemselves) {
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     for (const char* p : {"kvr_ad", "kvrwatch", "kvrhr_de", "kvrhr_en", "asc_pr"})
         EXPECT_TRUE(QFileInfo(prefix.filePath(QString::fromLatin1(p))).isExecutable()) << p;
+    for (const char* f : {"KVR.PCT", "KVR_INFO.ENG", "KVR_INFO.GER"})
+        EXPECT_GT(QFileInfo(prefix.filePath(QString::fromLatin1(f))).size(), 0) << f;
+    EXPECT_TRUE(QFileInfo(prefix.filePath(QStringLiteral("A"))).isDir());
     // Started from elsewhere, an installed program finds its home next to itself.
     QProcess run;
     run.setProcessEnvironment(TestEnv(200, QString()));
