@@ -11,6 +11,8 @@
 #include "platform/ui/Env.h"
 #include "platform/ui/Keys.h"
 
+#include <utility>
+
 namespace kvr {
 
 namespace {
@@ -94,6 +96,8 @@ void FieldEditor::LayEditor(double W, double H, const std::vector<FieldSpec>& fi
         ReqInp[size_t(i)] = rules.allRequired ? 1 : s.required;
 
         ui::TextBox& box = InpTxt[i];
+        // The boxes outlive an unload: a reopened editor must not show what was typed before.
+        box.SetText(QString());
         box.SetBorderStyle(ui::BorderStyle::None);
         box.SetFont(ui::Font{QStringLiteral("MS Sans Serif"), 9.75, true});
         box.SetMaxLength(s.maxLength);
@@ -178,10 +182,14 @@ void FieldEditor::SetFocus(int INPx) {
             box.SetForeColor(ColTxtPas);
             ErrInp[size_t(k)] = 0;
         } else {
+            // A message still waiting to be shown (a failed save moves the focus before its
+            // message) must neither mark this field nor be lost by its check.
+            const QString pending = std::exchange(TxtMsg, QString());
             box.SetText(VerInpValue(text, FmtInp[size_t(k)]));
-            if (!TxtMsg.isEmpty()) {
+            const bool invalid = !TxtMsg.isEmpty();
+            TxtMsg = pending;
+            if (invalid) {
                 // Left invalid: no message now, the text turns red and its help changes.
-                TxtMsg.clear();
                 box.SetForeColor(Red);
                 ErrInp[size_t(k)] = 1;
             } else {

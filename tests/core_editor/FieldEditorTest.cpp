@@ -19,6 +19,7 @@ namespace {
 constexpr ui::Color Grey = 0x808080, White = 0xFFFFFF, Red = 0x0000FF;
 
 struct TestEditor : FieldEditor {
+    using FieldEditor::rules;
     int saves = 0;
     bool saveOk = true;
     int failAt = 0;
@@ -64,6 +65,7 @@ protected:
         messages.clear();
         SetMessageHandler([this] {
             messages.push_back(TxtMsg);
+            shownAt.push_back(ed ? ed->CurInp : 0);
             TxtMsg.clear();
         });
         ed = std::make_unique<TestEditor>();
@@ -88,6 +90,7 @@ protected:
     }
     std::unique_ptr<TestEditor> ed;
     std::vector<QString> messages, tags;
+    std::vector<int> shownAt;  // the field holding the highlight when each message was shown
     int infoIconTop = 0;
 };
 
@@ -304,13 +307,69 @@ TEST_F(Editors, SavingStopsAtTheFirstFailingField) {
     EXPECT_EQ(ed->posT, 1500);
 }
 
-TEST_F(Editors, EscapeClosesWithoutSaving) {
+// With the focus given before the message, the message still shows, and the field left is
+// judged by its own value only.
+TEST_F(Editors, FocusBeforeTheMessageKeepsTheMessageAndMarksOnlyTheFieldLeft) {
+    struct Case {
+        bool focusFirst;
+        const char* typed;  // into field 3, which holds the highlight when Enter is pressed
+        int errLeft;        // ErrInp(3) afterwards
+    };
+    const Case cases[] = {{true, "5", 0}, {true, "1x", 1}, {false, "5", 0}, {false, "1x", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.focusFirst << " " << c.typed);
+        ed = std::make_unique<TestEditor>();
+        ed->rules.focusBeforeMessage = c.focusFirst;
+        messages.clear();
+        shownAt.clear();
+        open();
+        // The required title stays empty.
+        typeInto(3, c.typed);
+        Key(*ed, key::Return);
+        Settle();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], QString::fromUtf8("Field «Title of Test» can not be empty."));
+        EXPECT_EQ(shownAt[0], c.focusFirst ? 1 : 3);
+        EXPECT_TRUE(TxtMsg.isEmpty());
+        // The failing field holds the highlight; the field left is red only when invalid.
+        EXPECT_EQ(ed->CurInp, 1);
+        EXPECT_TRUE(ed->InpTxt[1].HasFocus());
+        const QImage img = ed->Grab();
+        EXPECT_EQ(ed->Mark(img, 1), ColBckAct);
+        EXPECT_EQ(ed->Mark(img, 3), ColBckPas);
+        EXPECT_EQ(ed->ErrInp[1], 0);
+        EXPECT_EQ(ed->InpTxt[1].ForeColor(), ColTxtAct);
+        EXPECT_EQ(ed->ErrInp[3], c.errLeft);
+        EXPECT_EQ(ed->InpTxt[3].ForeColor(), c.errLeft ? Red : ColTxtPas);
+        EXPECT_EQ(ed->saves, 0);
+        ed->Unload();
+    }
+}
+
+TEST_F(Editors, EscapeClosesWithoutSavingAndKeepsNothing) {
     open();
     typeInto(1, "Cup");
+    typeInto(3, "1x");
+    typeInto(4, " 9.9.2024");
+    ASSERT_EQ(ed->ErrInp[3], 1);
+    ASSERT_EQ(ed->InpTxt[4].Text(), QString("9.9.2024"));
     Key(*ed, key::Escape);
     Settle();
     EXPECT_FALSE(ed->IsLoaded());
     EXPECT_EQ(ed->saves, 0);
+
+    // Reopened: empty fields but for what the editor fills in, nothing red, the first field lit.
+    open();
+    EXPECT_EQ(ed->InpTxt[1].Text(), QString());
+    EXPECT_EQ(ed->InpTxt[2].Text(), QString());
+    EXPECT_EQ(ed->InpTxt[3].Text(), QString());
+    EXPECT_EQ(ed->InpTxt[4].Text(), QString("1.5.2024"));
+    for (int i = 1; i <= ed->NbrInp; ++i) {
+        EXPECT_EQ(ed->ErrInp[size_t(i)], 0) << i;
+        EXPECT_NE(ed->InpTxt[i].ForeColor(), Red) << i;
+    }
+    EXPECT_EQ(ed->CurInp, 1);
+    EXPECT_EQ(ed->Mark(ed->Grab(), 1), ColBckAct);
 }
 
 TEST_F(Editors, HotSpotKeysWalkIconsAndCloseBox) {
