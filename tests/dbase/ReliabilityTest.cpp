@@ -1,24 +1,30 @@
 // Crashes, a reader beside a writer, and the errors that make the program reconnect.
 #include "DbFixture.h"
 #include "DbTestUtil.h"
+#include "platform/dbase/Engine.h"
 #include "platform/dbase/Journal.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
 #include <shapefil.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace kvr::db;
 using namespace kvr::db::test;
 using namespace kvr::db::fixture;
 using kvr::test::readBytes;
+using kvr::test::writeBytes;
 
 namespace {
 
@@ -44,6 +50,49 @@ QString DbfreadCount(const QString& file) {
                       {file}))
         .trimmed();
 }
+
+// Breaks a ledger commit once its journal is written: ACCT.DBF gives its name to a directory
+// (the engine writes on through its descriptor, but a restore cannot open the file) and the
+// engine's descriptor of LOG.DBF becomes read-only (its first write fails).
+QString gBreakDir;
+void BreakAfterJournal(const char* step) {
+    if (gBreakDir.isEmpty() || std::strcmp(step, "journal") != 0) return;
+    QDir d(gBreakDir);
+    gBreakDir.clear();
+    const QString log = QFileInfo(d.filePath("LOG.DBF")).canonicalFilePath();
+    const int ro = ::open(QFile::encodeName(log).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(ro, 0);
+    int found = 0;
+    for (int fd = 0; fd < 1024; ++fd) {
+        if (fd == ro) continue;
+        const QString target = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+        if (target == log && ::dup2(ro, fd) == fd) ++found;
+    }
+    ::close(ro);
+    ASSERT_EQ(found, 1);
+    ASSERT_TRUE(d.rename("ACCT.DBF", "ACCT.SAV"));
+    ASSERT_TRUE(d.mkdir("ACCT.DBF"));
+}
+
+// Holds the address space near its present size: an allocation of gigabytes fails at once.
+class AddressSpaceCap {
+public:
+    explicit AddressSpaceCap(rlim_t extra) {
+        ::getrlimit(RLIMIT_AS, &old_);
+        long pages = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+            std::fclose(f);
+        }
+        rlimit cap = old_;
+        cap.rlim_cur = rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE)) + extra;
+        if (pages > 0 && cap.rlim_cur < old_.rlim_cur) ::setrlimit(RLIMIT_AS, &cap);
+    }
+    ~AddressSpaceCap() { ::setrlimit(RLIMIT_AS, &old_); }
+
+private:
+    rlimit old_{};
+};
 
 }  // namespace
 
@@ -171,6 +220,68 @@ TEST(DbaseCrash, AFullDiskRefusesTheChangeAndKeepsTheTablesWhole) {
     EXPECT_EQ(CheckLedger(*db, &rows, true), QString());
     EXPECT_EQ(rows, logged);
     EXPECT_EQ(DbfreadCount(dir.filePath("LOG.DBF")), QString::number(logged));
+}
+
+TEST(DbaseCrash, AWriteThatFailsAndCannotBeUndoneLeavesItsJournalForTheNextWriter) {
+    QTemporaryDir dir;
+    const auto [acct, log] = NewLedger(dir);
+    {
+        auto db = Database::Open(dir.path());
+        db->BeginTrans();
+        Transfer(*db, 0, 1);
+        Transfer(*db, 2, 3);
+        AppendLog(*db, 3);
+        gBreakDir = dir.path();
+        SetCommitHook(BreakAfterJournal);
+        bool lost = false;
+        const QString err = ErrorOf([&] { db->CommitTrans(); }, &lost);
+        SetCommitHook(nullptr);
+        EXPECT_TRUE(err.contains(QLatin1String("ODBC"))) << err.toStdString();
+        EXPECT_TRUE(lost);
+    }
+    // The transfers reached ACCT (now ACCT.SAV), the log row did not.
+    EXPECT_NE(readBytes(dir.filePath("ACCT.SAV")), acct);
+    EXPECT_EQ(readBytes(dir.filePath("LOG.DBF")), log);
+    ASSERT_TRUE(QDir(dir.path()).rmdir("ACCT.DBF"));
+    ASSERT_TRUE(QDir(dir.path()).rename("ACCT.SAV", "ACCT.DBF"));
+
+    // A reader reads through the journal; the next writer puts the bytes back.
+    {
+        auto reader = Database::Open(dir.path(), QStringLiteral("dbase iv"), true);
+        int rows = 0;
+        EXPECT_EQ(CheckLedger(*reader, &rows, true), QString());
+        EXPECT_EQ(rows, 2);
+    }
+    auto db = Database::Open(dir.path());
+    EXPECT_EQ(readBytes(dir.filePath("ACCT.DBF")), acct);
+    EXPECT_EQ(readBytes(dir.filePath("LOG.DBF")), log);
+    int rows = 0;
+    EXPECT_EQ(CheckLedger(*db, &rows, true), QString());
+    EXPECT_EQ(rows, 2);
+}
+
+TEST(DbaseCrash, AJournalHeaderWithAnImpossibleLengthIsNoJournal) {
+    QTemporaryDir dir;
+    NewLedger(dir);
+    QByteArray header(64, '\0');
+    std::memcpy(header.data(), "KVRJNL01", 8);
+    const uint32_t nonce = 0x12345678u, len = 0xFFFFFFF0u;
+    std::memcpy(header.data() + 8, &nonce, 4);  // little-endian on the machines we build for
+    std::memcpy(header.data() + 12, &len, 4);
+    writeBytes(dir.filePath(QString::fromLatin1(kJournalName)), header + QByteArray(200, 'x'));
+
+    AddressSpaceCap cap(rlim_t(1) << 30);
+    {
+        auto reader = Database::Open(dir.path(), QStringLiteral("dbase iv"), true);
+        int rows = 0;
+        EXPECT_EQ(CheckLedger(*reader, &rows, true), QString());
+        EXPECT_EQ(rows, 2);
+    }
+    auto db = Database::Open(dir.path());
+    AppendLog(*db, 3);
+    int rows = 0;
+    EXPECT_EQ(CheckLedger(*db, &rows, true), QString());
+    EXPECT_EQ(rows, 3);
 }
 
 TEST(DbaseConcurrency, AReaderBesideAWriterNeverSeesATornRowOrAHalfChange) {

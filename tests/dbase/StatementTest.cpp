@@ -16,13 +16,15 @@ void FillContests(Database& db) {
     CreateKvrTables(db);
     const char* cnt =
         "INSERT INTO kvr_cnt (cnt_index, titel, location, date, category, director, jury, hrz_err, "
-        "vtc_err, min_duo, nbr_ign, hgh_err, xxx_obs, zzz_obs, yyy_obs, wdt_foc, lft_scc, top_scc) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, 5, 6, 2, 4, 10, ?, 1400, 1077, ?, 0.6, 0.6)";
-    db.Execute(
-        cnt, {1, "Alpha Cup", "Berlin", QDate(2023, 5, 1), "S6A", "Dir", "Jury", 1500, 0.5500001f});
-    db.Execute(cnt, {2, "Beta", "Prag", QDate(2022, 4, 2), Value(), "Dir", "Jury", -1500, 0.29f});
-    db.Execute(cnt, {0, "Freed", "Nowhere", QDate(2020, 1, 1), "S6A", "", "", 0, 1.5f});
-    db.Execute(cnt, {3, "Gamma", "Wien", QDate(2024, 1, 15), "S6A", "Dir", "Jury", 0, 1.5f});
+        "vtc_err, min_duo, nbr_ign, hgh_err, xxx_obs, zzz_obs, yyy_obs, wdt_foc, lft_scc, top_scc, "
+        "div_001) VALUES (?, ?, ?, ?, ?, ?, ?, 5, 6, 2, 4, 10, ?, 1400, 1077, ?, 0.6, 0.6, ?)";
+    db.Execute(cnt, {1, "Alpha Cup", "Berlin", QDate(2023, 5, 1), "S6A", "Dir", "Jury", 1500,
+                     0.5500001f, true});
+    db.Execute(cnt,
+               {2, "Beta", "Prag", QDate(2022, 4, 2), Value(), "Dir", "Jury", -1500, 0.29f, false});
+    db.Execute(cnt, {0, "Freed", "Nowhere", QDate(2020, 1, 1), "S6A", "", "", 0, 1.5f, Value()});
+    db.Execute(cnt,
+               {3, "Gamma", "Wien", QDate(2024, 1, 15), "S6A", "Dir", "Jury", 0, 1.5f, Value()});
     const char* cmp =
         "INSERT INTO kvr_cmp (cnt_index, cmp_index, name, name_add, result, place) VALUES "
         "(?,?,?,?,?,?)";
@@ -100,8 +102,8 @@ TEST(DbaseStatements, TheContestAndSettingsStatements) {
     RunCases({
         {"SELECT * FROM kvr_cnt WHERE cnt_index > 0 ",
          {},
-         "1,Alpha Cup,Berlin,01.05.2023,S6A,Dir,Jury,5,6,2,4,10,1500,1400,1077,.5500001,.6,.6,~|"
-         "2,Beta,Prag,02.04.2022,~,Dir,Jury,5,6,2,4,10,-1500,1400,1077,.29,.6,.6,~|"
+         "1,Alpha Cup,Berlin,01.05.2023,S6A,Dir,Jury,5,6,2,4,10,1500,1400,1077,.5500001,.6,.6,True|"
+         "2,Beta,Prag,02.04.2022,~,Dir,Jury,5,6,2,4,10,-1500,1400,1077,.29,.6,.6,False|"
          "3,Gamma,Wien,15.01.2024,S6A,Dir,Jury,5,6,2,4,10,0,1400,1077,1.5,.6,.6,~"},
         {"SELECT MAX(cnt_index) FROM kvr_cnt", {}, "3"},
         {"SELECT max(cnt_index) FROM kvr_cnt", {}, "3"},
@@ -339,6 +341,11 @@ TEST(DbaseStatements, SpellingsNumbersAndConditions) {
          {QDate(2023, 5, 1), QDate(2020, 1, 1)},
          "Alpha Cup|Beta"},
         {"SELECT titel FROM kvr_cnt WHERE date = ?", {QDate(2023, 5, 2)}, ""},
+        // Booleans: True, False and two Nulls, which match neither.
+        {"SELECT titel FROM kvr_cnt WHERE div_001 = ?", {true}, "Alpha Cup"},
+        {"SELECT titel FROM kvr_cnt WHERE div_001 = ?", {false}, "Beta"},
+        {"SELECT titel FROM kvr_cnt WHERE div_001 <> ?", {true}, "Beta"},
+        {"SELECT titel FROM kvr_cnt WHERE NOT div_001 = ?", {false}, "Alpha Cup"},
         // Three-valued logic: Null is neither equal nor unequal.
         {"SELECT titel FROM kvr_cnt WHERE category <> 'S6A'", {}, ""},
         {"SELECT titel FROM kvr_cnt WHERE NOT (category = 'S6A')", {}, ""},

@@ -592,7 +592,9 @@ void Core::commitChanges() {
         } catch (...) {
             restored = false;
         }
-        if (!single) ClearJournal(lock_.fd());
+        // Bytes that could not be put back have their only copy in the journal: it stays live
+        // for the next writer to restore and for readers to read through.
+        if (!single && restored) ClearJournal(lock_.fd());
         unlockData();
         for (Plan& p : plans) p.t->state = FileState{};
         if (!restored)

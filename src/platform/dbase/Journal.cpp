@@ -261,6 +261,11 @@ std::optional<Journal> ReadJournal(int fd) {
     j.nonce = le32(h + 8);
     const uint32_t len = le32(h + 12);
     const uint32_t crc = le32(h + 16);
+    // A length the file cannot hold belongs to a damaged header: no complete journal, as
+    // with a wrong checksum (and no allocation of gigabytes for it).
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || int64_t(len) > int64_t(st.st_size) - kJournalHeader)
+        return std::nullopt;
     QByteArray body(qsizetype(len), '\0');
     if (len > 0 && !PreadAll(fd, body.data(), len, kJournalHeader)) return std::nullopt;
     if (Crc32(body.constData(), size_t(body.size()), j.nonce) != crc) return std::nullopt;
