@@ -149,10 +149,12 @@ QString DbsDirectory(const QString& dbsKvr, const QString& homKvr) {
     return QDir::cleanPath(path);
 }
 
-void CrtDataBase() {
+void CrtDataBase() { CrtDataBase(DbsKvr); }
+
+void CrtDataBase(const QString& named) {
     if (!ObjDbs) {
         StsDbs = 0;
-        TxtMsg = QStringLiteral("KVR-DataBase in  [") + DbsKvr +
+        TxtMsg = QStringLiteral("KVR-DataBase in  [") + named +
                  QStringLiteral("]  could not be created: no database is open.");
         return;
     }
@@ -180,7 +182,7 @@ void CrtDataBase() {
             }
         }
         StsDbs = 0;
-        TxtMsg = QStringLiteral("KVR-DataBase could not be created in  [") + DbsKvr +
+        TxtMsg = QStringLiteral("KVR-DataBase could not be created in  [") + named +
                  QStringLiteral("]  (") + DbsErrorText(e) + QStringLiteral(").");
         return;
     }

@@ -51,6 +51,9 @@ void OpnDataBase();
 // (Re)creates the seven tables in ObjDbs and fills kvr_lcd; StsDbs = 1. When that fails it
 // leaves StsDbs at 0 and the reason in TxtMsg (not shown) for the caller to show.
 void CrtDataBase();
+// The same, its failure naming `named`: the settings window creates the tables in a directory
+// that is not DbsKvr yet.
+void CrtDataBase(const QString& named);
 
 // The report of a failed database read or write; kind 1 access, 2 update, 3 insert, 4 remove.
 // Shows the error text, or, when the text holds "ODBC", reopens the database and shows the

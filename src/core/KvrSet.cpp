@@ -319,7 +319,8 @@ void KvrSet::KvrSetLodForm() {
     SyncPictureSize(LcdPct);
     for (const QString& name : files) {
         const int k = ++NbrLng;
-        LngLst += QChar(k) + name.mid(name.indexOf(QLatin1Char('.')) + 1);
+        // Upper case as start-up takes it: "kvr_info.ger" is German, LngKvr "GER".
+        LngLst += QChar(k) + name.mid(name.indexOf(QLatin1Char('.')) + 1).toUpper();
     }
     LngLst += QChar(NbrLng + 1);
     for (int k = 1; k <= NbrLng; ++k) {
@@ -724,7 +725,7 @@ bool KvrSet::ChangeDirectory(const QString& dir) {
         // a second save switches to the new one.
         const int stsOld = StsDbs;
         std::swap(ObjDbs, fresh);
-        CrtDataBase();
+        CrtDataBase(dir);
         const bool created = StsDbs == 1;
         std::swap(ObjDbs, fresh);
         StsDbs = stsOld;

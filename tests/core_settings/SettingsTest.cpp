@@ -267,8 +267,13 @@ TEST_F(Settings, ADirectoryIsRefusedWithItsMessageAndTheOldDatabaseStays) {
     MakeDatabase(base + QStringLiteral("/three"), 3);
     MakeDatabase(base + QStringLiteral("/six"), 6);  // no KVR_LCD.DBF
     QDir().mkpath(base + QStringLiteral("/ro"));
+    // A directory in the place of the first table's file: the tables cannot be created there,
+    // also for root.
+    const QString blocked = base + QStringLiteral("/blocked");
+    QDir().mkpath(blocked + QStringLiteral("/KVR_CNT.DBF"));
     struct Case {
         QString dir, message;
+        bool reasonFollows = false;  // the message goes on with the driver's own words
     };
     const QString upper = base + QStringLiteral("/Three");  // names keep their case
     const std::vector<Case> cases = {
@@ -284,6 +289,7 @@ TEST_F(Settings, ADirectoryIsRefusedWithItsMessageAndTheOldDatabaseStays) {
                           "DataBase-BackUp to this Directory and start again."},
         {base + "/six", "KVR-DataBase in  [" + base + "/six]  is corrupt. Please copy your "
                         "DataBase-BackUp to this Directory and start again."},
+        {blocked, "KVR-DataBase could not be created in  [" + blocked + "]  (", true},
     };
     qunsetenv("KVR_DRIVE_Q");
     const db::Database* before = ObjDbs.get();
@@ -295,7 +301,12 @@ TEST_F(Settings, ADirectoryIsRefusedWithItsMessageAndTheOldDatabaseStays) {
         SaveWithDirectory(s, c.dir);
         EXPECT_TRUE(s.IsLoaded());
         EXPECT_TRUE(s.Enabled());
-        EXPECT_EQ(messages_, QStringList{c.message});
+        if (c.reasonFollows) {
+            ASSERT_EQ(messages_.size(), 1);
+            EXPECT_TRUE(messages_[0].startsWith(c.message)) << messages_[0].toStdString();
+        } else {
+            EXPECT_EQ(messages_, QStringList{c.message});
+        }
         EXPECT_EQ(s.InpTxt[1].Text(), c.dir);  // the window keeps what was typed
         EXPECT_EQ(ObjDbs.get(), before);
         EXPECT_EQ(DbsKvr, dbsBefore);
@@ -304,6 +315,32 @@ TEST_F(Settings, ADirectoryIsRefusedWithItsMessageAndTheOldDatabaseStays) {
     }
     EXPECT_FALSE(QFile::exists(IniPath()));
     EXPECT_TRUE(closed_.isEmpty());
+    // The failed creation left no partial set of tables behind.
+    EXPECT_EQ(QDir(blocked).entryList({"*.DBF"}, QDir::Files), QStringList{});
+}
+
+TEST_F(Settings, LowerCaseInfoFilesGiveUpperCaseLanguages) {
+    for (const char* f : {"KVR_INFO.ENG", "KVR_INFO.GER"})
+        ASSERT_TRUE(QFile::remove(home_.filePath(QString::fromLatin1(f))));
+    for (const char* f : {"kvr_info.eng", "kvr_info.ger"})
+        test::writeBytes(home_.filePath(QString::fromLatin1(f)), "[01010248]\r\n");
+    KvrSet& s = Open();
+    ASSERT_EQ(s.NbrLng, 2);
+    EXPECT_EQ(s.LanguageCode(1), "ENG");
+    EXPECT_EQ(s.LanguageCode(2), "GER");
+    EXPECT_EQ(s.IdxLng, 1);  // the current language is chosen, printed blue
+    EXPECT_TRUE(Holds(s.LcdPct.PersistentImage(), 0, 0, 750, 210, 0xFF0000));
+    uitest::Click(s.LcdImg[2].Widget(), 30, 60);
+    uitest::Settle();
+    uitest::Key(s, ui::key::Return);
+    uitest::Settle();
+    EXPECT_FALSE(s.IsLoaded());
+    EXPECT_EQ(LngKvr, "GER");
+
+    Open();
+    EXPECT_EQ(s.IdxLng, 2);
+    EXPECT_TRUE(Holds(s.LcdPct.PersistentImage(), 750, 0, 1500, 210, 0xFF0000));
+    EXPECT_FALSE(Holds(s.LcdPct.PersistentImage(), 0, 0, 750, 210, 0xFF0000));
 }
 
 // Keys typed where the keyboard is, as the window system delivers them.
