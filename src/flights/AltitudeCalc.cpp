@@ -343,15 +343,26 @@ int CmpIndexOfRow(int row) {
 
 namespace {
 
-[[noreturn]] [[gnu::noinline]] void ThrowOverflow(double v, const char* table,
-                                                 const char* column) {
-    throw db::DbError(QStringLiteral("Overflow: the value %1 does not fit the column %2 of %3.")
-                          .arg(DblText(v), QString::fromLatin1(column), QString::fromLatin1(table)));
+// The flight a value belongs to. A refused value undoes a whole recalculation, so the message
+// has to name the flight for the director to find it afterwards.
+struct FlightKey {
+    int cmp, flight;
+};
+
+[[noreturn]] [[gnu::noinline]] void ThrowOverflow(double v, const char* table, const char* column,
+                                                 const FlightKey* key) {
+    QString text = QStringLiteral("Overflow: the value %1 does not fit the column %2 of %3")
+                       .arg(DblText(v), QString::fromLatin1(column), QString::fromLatin1(table));
+    if (key)
+        text += QStringLiteral(" (competitor %1, flight %2)")
+                    .arg(key->cmp, 3, 10, QChar(u'0'))
+                    .arg(key->flight);
+    throw db::DbError(text + u'.');
 }
 
 // A whole number of an Integer column; one that does not fit makes the write fail.
-int IntegerOf(double v, const char* table, const char* column) {
-    if (!(v >= -32768.0 && v <= 32767.0)) ThrowOverflow(v, table, column);
+int IntegerOf(double v, const char* table, const char* column, const FlightKey* key = nullptr) {
+    if (!(v >= -32768.0 && v <= 32767.0)) ThrowOverflow(v, table, column, key);
     return int(v);
 }
 
@@ -403,6 +414,10 @@ void FindColumns(const char* const* names, int n, int* col, const char* table) {
 void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& kind) {
     db::Database& dbs = *ObjDbs;
     const db::Params key = {cnt, cmp, flight};
+    const FlightKey who{cmp, flight};
+    auto fit = [&who](double v, const char* table, const char* column) {
+        return IntegerOf(v, table, column, &who);
+    };
 
     // The flight row: by key, else a free row, else appended.
     kind = 1;
@@ -416,10 +431,10 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
         kind = 2;
         db::Value v[8] = {cnt, cmp, flight, {}, {}, {}, {}, out.sts};
         if (out.sts != kTL) {
-            v[3] = IntegerOf(out.xxx, "kvr_fly", "xxx");
-            v[4] = IntegerOf(out.zzz, "kvr_fly", "zzz");
-            v[5] = IntegerOf(out.hgh, "kvr_fly", "hgh");
-            v[6] = IntegerOf(out.err, "kvr_fly", "err");
+            v[3] = fit(out.xxx, "kvr_fly", "xxx");
+            v[4] = fit(out.zzz, "kvr_fly", "zzz");
+            v[5] = fit(out.hgh, "kvr_fly", "hgh");
+            v[6] = fit(out.err, "kvr_fly", "err");
         }
         ObjRst->StoreFields(col, v);
     } else {
@@ -444,10 +459,10 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
             for (const char* c : {"xxx", "zzz", "hgh", "err"})
                 ObjRst->SetField(QString::fromLatin1(c), db::Value::Null());
         } else {
-            ObjRst->SetField(QStringLiteral("xxx"), IntegerValue(out.xxx, "kvr_fly", "xxx"));
-            ObjRst->SetField(QStringLiteral("zzz"), IntegerValue(out.zzz, "kvr_fly", "zzz"));
-            ObjRst->SetField(QStringLiteral("hgh"), IntegerValue(out.hgh, "kvr_fly", "hgh"));
-            ObjRst->SetField(QStringLiteral("err"), IntegerValue(out.err, "kvr_fly", "err"));
+            ObjRst->SetField(QStringLiteral("xxx"), db::Value(fit(out.xxx, "kvr_fly", "xxx")));
+            ObjRst->SetField(QStringLiteral("zzz"), db::Value(fit(out.zzz, "kvr_fly", "zzz")));
+            ObjRst->SetField(QStringLiteral("hgh"), db::Value(fit(out.hgh, "kvr_fly", "hgh")));
+            ObjRst->SetField(QStringLiteral("err"), db::Value(fit(out.err, "kvr_fly", "err")));
         }
         ObjRst->SetField(QStringLiteral("sts"), db::Value(out.sts));
         ObjRst->Update();
@@ -479,27 +494,6 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
             ++p;
             const size_t pi = size_t(p);
             const bool tl = StsDuo[pi] == kTL;
-            int hgh = 0, hrz = 0, vtc = 0;
-            if (!tl) {
-                hgh = IntegerOf(HghDuo[pi], "kvr_clc", "hgh");
-                hrz = IntegerOf(HrzDuo[pi], "kvr_clc", "hrz_err");
-                vtc = IntegerOf(VtcDuo[pi], "kvr_clc", "vtc_err");
-            }
-            // The row's values: Null for the heights and errors of a track lost.
-            auto value = [&](int c) -> db::Value {
-                switch (c) {
-                case Cnt: return db::Value(cnt);
-                case Cmp: return db::Value(cmp);
-                case Fly: return db::Value(flight);
-                case St1: return db::Value(l);
-                case St2: return db::Value(m);
-                case Hgh: return tl ? db::Value() : db::Value(hgh);
-                case Hrz: return tl ? db::Value() : db::Value(hrz);
-                case Vtc: return tl ? db::Value() : db::Value(vtc);
-                default: return db::Value(StsDuo[pi]);
-                }
-            };
-
             if (phase == Phase::Own && ObjRst->Eof()) {
                 phase = Phase::Free;
                 ObjRst->Close();
@@ -516,6 +510,28 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
                 ObjRst = dbs.OpenRecordset(QStringLiteral("kvr_clc"), db::OpenMode::AppendOnly);
                 findColumns();
             }
+            // A value the row cannot hold fails the write of this row, the first one too.
+            kind = phase == Phase::Append ? 3 : 2;
+            int hgh = 0, hrz = 0, vtc = 0;
+            if (!tl) {
+                hgh = fit(HghDuo[pi], "kvr_clc", "hgh");
+                hrz = fit(HrzDuo[pi], "kvr_clc", "hrz_err");
+                vtc = fit(VtcDuo[pi], "kvr_clc", "vtc_err");
+            }
+            // The row's values: Null for the heights and errors of a track lost.
+            auto value = [&](int c) -> db::Value {
+                switch (c) {
+                case Cnt: return db::Value(cnt);
+                case Cmp: return db::Value(cmp);
+                case Fly: return db::Value(flight);
+                case St1: return db::Value(l);
+                case St2: return db::Value(m);
+                case Hgh: return tl ? db::Value() : db::Value(hgh);
+                case Hrz: return tl ? db::Value() : db::Value(hrz);
+                case Vtc: return tl ? db::Value() : db::Value(vtc);
+                default: return db::Value(StsDuo[pi]);
+                }
+            };
             if (phase == Phase::Own) {
                 // The row is written only where it does not hold the pair as computed.
                 for (int c = St1; c < NbrCol; ++c) fields[c - St1] = col[c];
@@ -529,18 +545,14 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
                     values[4] = vtc;
                 }
                 values[5] = StsDuo[pi];
-                kind = 2;
                 ObjRst->StoreFields(fields, values);
                 ObjRst->MoveNext();
                 continue;
             }
-            if (phase == Phase::Free) {
-                kind = 2;
+            if (phase == Phase::Free)
                 ObjRst->Edit();
-            } else {
-                kind = 3;
+            else
                 ObjRst->AddNew();
-            }
             for (int c = 0; c < NbrCol; ++c) ObjRst->SetField(col[c], value(c));
             ObjRst->Update();
             if (phase == Phase::Free) ObjRst->MoveNext();

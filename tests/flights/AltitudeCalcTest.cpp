@@ -72,13 +72,15 @@ TEST_F(Altitude, MixedDegreeAndGonStationsGiveTheSameRing) {
 
 // Two stations opposite each other, both turned 3 degrees (3.33 gon) the same way: the pair
 // point stays above the launch point and each station's horizontal error is that angle. The
-// pair's error is their mean in the units of the second station.
+// pair's error is their mean in the units of the second station. Turned 3.5 degrees the other
+// way, station 2's bearing lies at 356.5 degrees and the point due north of it at 0: its error
+// is 3.5 degrees across north, not 356.5.
 TEST_F(Altitude, PairErrorsAreInTheUnitsOfTheSecondStation) {
     struct Case {
         int rct1, rct2;
         float hrz1, hrz2;
         int hrzDuo;
-    } cases[] = {{90, 100, 3.0f, 3.33f, 3}, {100, 90, 3.33f, 3.0f, 2}};
+    } cases[] = {{90, 100, 3.0f, 3.33f, 3}, {100, 90, 3.33f, 3.0f, 2}, {90, 90, -3.5f, -3.5f, 3}};
     HrzErr = VtcErr = 100;
     MinDuo = 1;
     for (const Case& c : cases) {
@@ -92,9 +94,77 @@ TEST_F(Altitude, PairErrorsAreInTheUnitsOfTheSecondStation) {
         EXPECT_EQ(StsDuo[1], "OK");
         EXPECT_EQ(XxxDuo[1], 0);
         EXPECT_EQ(ZzzDuo[1], 0);
-        EXPECT_EQ(HrzDuo[1], c.hrzDuo) << c.rct2;
+        EXPECT_EQ(HrzDuo[1], c.hrzDuo) << c.rct2 << " " << c.hrz2;
         EXPECT_EQ(out.sts, "OK");
     }
+}
+
+// Three stations at uneven heights, worked by hand: the search of each pair starts at its
+// higher station's height, which decides the pair points and heights below (from the lower
+// station they would be (21, -32), (23, -36), (24, -35); from 0 pair (1,3) would be 259 m).
+// The heights are what the station geometry makes of the readings toward the launch point,
+// typed with two decimals: 2.30, -2.98 and 5.11 m. Station 2 reads in gon.
+TEST_F(Altitude, StationsAtUnevenHeightsWorkedByHand) {
+    auto height = [](int dst, float vtcLnc, int rct) {
+        return dst * std::sin(-PiHalf * double(vtcLnc) / rct);
+    };
+    PlaceStation(1, 0, 150, height(150, -0.88f, 90));
+    PlaceStation(2, 120, 200, height(200, 0.95f, 100), 100, 100);
+    PlaceStation(3, 240, 120, height(120, -2.44f, 90));
+    const float readings[3][2] = {{-6.34f, 54.20f}, {-6.05f, 64.00f}, {19.90f, 62.51f}};
+    for (int k = 1; k <= 3; ++k) {
+        HrzAng[k] = readings[k - 1][0];
+        VtcAng[k] = readings[k - 1][1];
+    }
+    const int hgh[3] = {257, 258, 254}, xxx[3] = {22, 23, 24}, zzz[3] = {-32, -35, -35};
+    const int hrz[3] = {0, 0, 1};
+
+    struct Case {
+        const char* name;
+        int nbrIgn, hrzErr;
+        QStringList pairs;
+        int xxx, zzz, hgh;
+    } cases[] = {
+        {"all pairs in the mean", 5, 2, {"OK", "OK", "OK"}, 23, -34, 256},
+        {"highest and lowest left out", 3, 2, {"OK", "MX", "MN"}, 22, -32, 257},
+        // Means of 22.5 and -33.5 are cut toward zero.
+        {"pair (2,3) off by one unit", 5, 0, {"OK", "OK", "NC"}, 22, -33, 257},
+    };
+    MinDuo = 2;
+    SetCompetitors({17});
+    for (bool stepwise : {false, true}) {
+        FlyStepwiseSearch = stepwise;
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (stepwise ? ", stepwise" : "");
+            NbrIgn = c.nbrIgn;
+            HrzErr = c.hrzErr;
+            FlyClcAltitude(1, 1);
+            EXPECT_EQ(PairStatuses(), c.pairs) << name;
+            for (int p = 1; p <= 3; ++p) {
+                EXPECT_EQ(HghDuo[size_t(p)], hgh[p - 1]) << name << " pair " << p;
+                EXPECT_EQ(XxxDuo[size_t(p)], xxx[p - 1]) << name << " pair " << p;
+                EXPECT_EQ(ZzzDuo[size_t(p)], zzz[p - 1]) << name << " pair " << p;
+                EXPECT_EQ(HrzDuo[size_t(p)], hrz[p - 1]) << name << " pair " << p;
+                EXPECT_EQ(VtcDuo[size_t(p)], 0) << name << " pair " << p;
+            }
+            auto clc = ClcRows(17, 1);
+            ASSERT_EQ(clc.size(), 3u) << name;
+            for (int p = 1; p <= 3; ++p) {
+                EXPECT_EQ(clc[size_t(p - 1)]["hgh"], db::Value(hgh[p - 1])) << name;
+                EXPECT_EQ(clc[size_t(p - 1)]["hrz_err"], db::Value(hrz[p - 1])) << name;
+                EXPECT_EQ(clc[size_t(p - 1)]["sts"], db::Value(c.pairs[p - 1])) << name;
+            }
+            Row fly = FlyRow(17, 1);
+            EXPECT_EQ(fly["xxx"], db::Value(c.xxx)) << name;
+            EXPECT_EQ(fly["zzz"], db::Value(c.zzz)) << name;
+            EXPECT_EQ(fly["hgh"], db::Value(c.hgh)) << name;
+            EXPECT_EQ(fly["err"], db::Value(0)) << name;
+            EXPECT_EQ(fly["sts"], db::Value("OK")) << name;
+            EXPECT_EQ(HghCmp(1, 1), c.hgh) << name;
+        }
+    }
+    FlyStepwiseSearch = false;
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
 }
 
 // Both stations of a pair opposite each other aim at the point `meet` m straight above the
@@ -108,6 +178,7 @@ TEST_F(Altitude, SearchOfOnePair) {
         double hgh;
     } cases[] = {
         {"ends between grid points: height cut", 312.6, 0, "OK", 312},
+        {"ends at 313.5: cut, not rounded to even", 313.6, 0, "OK", 313},
         {"minimum within a metre of the station", 0.7, 0, "NC", 0},
         {"minimum just over a metre up", 1.2, 0, "OK", 1},
         {"lines part at once", 300, 180, "NC", 0},
@@ -161,6 +232,32 @@ TEST_F(Altitude, PairPointIsTakenAtTheStepThatEndedTheSearch) {
     EXPECT_EQ(ZzzDuo[1], 0);
     EXPECT_EQ(out.xxx, 1);
     EXPECT_EQ(out.hgh, 300);
+}
+
+// Two stations south of the launch point look due north (bearing exactly 0), so each line
+// keeps its x exactly and the pair point's x is the midpoint of the two stations' x, a half.
+TEST_F(Altitude, PairPointsAreRoundedHalfToEven) {
+    struct Case {
+        double x1, x2, xxx;
+    } cases[] = {{2, 3, 2}, {3, 4, 4}, {-4, -3, -4}};
+    LstStcCtr.NbrRec = 2;
+    NbrDuo = 1;
+    MinDuo = 1;
+    for (const Case& c : cases) {
+        for (int k : {1, 2}) {
+            XxxStc[k] = k == 1 ? c.x1 : c.x2;
+            ZzzStc[k] = -100.0 * k;
+            AzmStc[k] = -Pi;
+            HrzRct[k] = VtcRct[k] = 90;
+            HrzAng[k] = 0;
+            VtcAng[k] = float(std::atan2(300, 100.0 * k) * 90 / PiHalf);
+        }
+        const FlightOutcome out = FlyClcCompute();
+        EXPECT_EQ(StsDuo[1], "OK") << c.x1;
+        EXPECT_EQ(HghDuo[1], 300) << c.x1;
+        EXPECT_EQ(XxxDuo[1], c.xxx) << c.x1;
+        EXPECT_EQ(out.xxx, c.xxx) << c.x1;
+    }
 }
 
 TEST_F(Altitude, ReadingsBeyondTheZenithAreFolded) {
@@ -324,6 +421,34 @@ TEST_F(Altitude, MeanHeightOfZeroHasNoDeviation) {
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// Two stations at the launch point's level see the apogee 400 m up, two stations 500 m below
+// it see one 398 m down, and no pair across the groups is accepted: the mean is 1 m, the
+// deviation 39900 % is held at 32767 and stored.
+TEST_F(Altitude, DeviationBeyondSixteenBitsIsHeldAtTheEdge) {
+    PlaceStation(1, 0, 100);
+    PlaceStation(2, 90, 100);
+    PlaceStation(3, 225, 1000, -500);
+    PlaceStation(4, 315, 1000, -500);
+    for (int k : {1, 2}) AimAt(k, 0, 400, 0);
+    for (int k : {3, 4}) AimAt(k, 0, -398, 0);
+    MinDuo = 2;
+    NbrIgn = 7;
+    const FlightOutcome out = FlyClcCompute();
+    EXPECT_EQ(PairStatuses(), QStringList({"OK", "NC", "NC", "NC", "NC", "OK"}));
+    EXPECT_EQ(HghDuo[1], 400);
+    EXPECT_EQ(HghDuo[6], -398);
+    EXPECT_EQ(out.hgh, 1);
+    EXPECT_EQ(out.err, 32767);
+    EXPECT_EQ(out.sts, "NC");
+
+    SetCompetitors({8});
+    FlyClcAltitude(1, 2);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    EXPECT_EQ(FlyRow(8, 2)["err"], db::Value(32767));
+    EXPECT_EQ(ErrCmp(2, 1), 32767);
+    EXPECT_EQ(StsCmp(2, 1), "NC");
+}
+
 TEST_F(Altitude, TrackLostAndNotConformingFlights) {
     PlaceRing();
     SetCompetitors({5});
@@ -445,7 +570,10 @@ TEST_F(Altitude, ValueOutOfRangeStoresNothing) {
     EXPECT_GT(FlyClcCompute().xxx, 32767);
     FlyClcAltitude(1, 1);
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].contains("xxx")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Overflow: the value ")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(" does not fit the column xxx of kvr_fly (competitor 006, "
+                                     "flight 1)."))
+        << messages[0].toStdString();
     EXPECT_EQ(FlyRow(6, 1)["hgh"], db::Value(111));
     auto clc = ClcRows(6, 1);
     ASSERT_EQ(clc.size(), 1u);
@@ -453,6 +581,22 @@ TEST_F(Altitude, ValueOutOfRangeStoresNothing) {
     EXPECT_EQ(HghCmp(1, 1), 111);
     EXPECT_EQ(StsCmp(1, 1), "OK");
     EXPECT_FALSE(ObjDbs->InTransaction());
+}
+
+// A pair value that its row cannot hold fails the write of that row, the first one too:
+// appended to an empty pair table, it is a failed insert. Only stations far deeper than the
+// geometry can place them give such a pair; its flight is track lost and stores no number.
+TEST_F(Altitude, ValueOutOfRangeAtTheFirstPairFailsItsWrite) {
+    PlaceStation(1, 0, 100, -40000);
+    PlaceStation(2, 180, 100, -40000);
+    AimAll(0, -39700, 0);
+    MinDuo = 2;
+    SetCompetitors({12});
+    const auto fail = FlyClcAltitudeStore(1, 3);
+    ASSERT_TRUE(fail);
+    EXPECT_EQ(fail->kind, 3);
+    EXPECT_EQ(fail->text, "Overflow: the value -39700 does not fit the column hgh of kvr_clc "
+                          "(competitor 012, flight 3).");
 }
 
 // The pair table is gone: the flight row, already written when the pairs fail, is undone.
