@@ -366,13 +366,6 @@ int IntegerOf(double v, const char* table, const char* column, const FlightKey* 
     return int(v);
 }
 
-}  // namespace
-
-db::Value IntegerValue(double v, const char* table, const char* column) {
-    return db::Value(IntegerOf(v, table, column));
-}
-
-namespace {
 
 void CloseShared() {
     try {

@@ -74,8 +74,4 @@ std::optional<DbFailure> FlyClcAltitudeStore(int row, int flight);
 // The start number of competitor line `row`: the numeric value of its first field.
 int CmpIndexOfRow(int row);
 
-// A whole-number value for an Integer column, or a DbError when it does not fit: nothing is
-// written that the column cannot hold.
-db::Value IntegerValue(double v, const char* table, const char* column);
-
 }  // namespace kvr
