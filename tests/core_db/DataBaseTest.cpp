@@ -307,6 +307,14 @@ print(json.dumps(out))
             case db::ColType::Text: EXPECT_EQ(form, QString("C%1,0").arg(c.size)); break;
             }
         }
+        // The index columns carry the index mark in their field descriptors.
+        const QByteArray bytes = kvr::test::readBytes(dir + "/" + table.fileName());
+        for (size_t i = 0; i < table.def.columns.size(); ++i) {
+            const qsizetype flag = 32 + 32 * qsizetype(i) + 31;
+            ASSERT_LT(flag, bytes.size());
+            EXPECT_EQ(bytes[flag] != 0, table.indexes.contains(table.def.columns[i].name))
+                << qPrintable(table.def.columns[i].name);
+        }
         const QJsonArray rows = o["rows"].toArray();
         if (table.def.name != "kvr_lcd") {
             EXPECT_EQ(rows.size(), 0);
@@ -354,6 +362,10 @@ TEST(Schema, TablesColumnsAndIndexesInOrder) {
               (QStringList{"cnt_index", "cmp_index", "fly_index", "stc_index"}));
     EXPECT_EQ(KvrSchemaTable("kvr_cmp")->indexes, (QStringList{"cnt_index", "cmp_index", "name"}));
     EXPECT_EQ(KvrSchemaTable("kvr_lcd")->indexes, QStringList{"lcd"});
+    EXPECT_EQ(KvrSchemaTable("kvr_stc")->indexes, (QStringList{"cnt_index", "stc_index"}));
+    EXPECT_EQ(KvrSchemaTable("kvr_clc")->indexes,
+              (QStringList{"cnt_index", "cmp_index", "fly_index"}));
+    EXPECT_EQ(KvrSchemaTable("kvr_fly")->indexes, (QStringList{"cnt_index", "cmp_index"}));
     EXPECT_EQ(KvrSchemaTable("nothing"), nullptr);
 }
 
