@@ -17,6 +17,8 @@
 #include "stations/StationArrays.h"
 #include "ui/UiTesting.h"
 
+#include <utility>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -74,6 +76,7 @@ protected:
         // Time passes by 10 ms at every look at the clock: the waits end, the zooms are short.
         ui::SetClockSource([this] {
             clockReads_.push_back(KVR_CTR().IsLoaded() ? KVR_CTR().CtrImg[99].Top() : 1);
+            if (onClock_) std::exchange(onClock_, nullptr)();
             return now_ += 0.01;
         });
         ui::SetEndHandler([](int code) { throw ProgramEnded{code}; });
@@ -145,6 +148,7 @@ protected:
     QStringList texts_, messages_, events_;
     std::vector<std::unique_ptr<FakeWorkWindow>> windows_;
     std::vector<int> clockReads_;
+    std::function<void()> onClock_;  // runs once at the next look at the clock
     double now_ = 0;
 };
 
@@ -380,6 +384,11 @@ TEST_F(Startup, ShutdownAnimatesClosesTheWorkWindowsInOrderAndWritesTheSettings)
     ZomStp = 123456789;
     // The release of the button that started the command was lost: no button is held.
     bar.FlgBtn = 1;
+    // A second Alt+F4 while the strip plays starts no second shutdown.
+    onClock_ = [&bar] {
+        int key = ui::key::F4;
+        bar.SendKey(key, ui::kAltMask);
+    };
 
     EXPECT_EQ(Terminate(), 0);
 
