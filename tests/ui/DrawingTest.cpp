@@ -4,6 +4,9 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kvr;
@@ -36,6 +39,13 @@ protected:
         std::string s;
         for (int x = x0; x <= x1; ++x) s += At(img, x, y) == c ? 'X' : '.';
         return s;
+    }
+    // A form of 640 x 640 pixels that holds whole what the tests draw partly off the form.
+    static void ShowReference(Form& g) {
+        g.Move(0, 0, 9600, 9600);
+        g.SetBackColor(kWhite);
+        g.SetAutoRedraw(true);
+        g.Show();
     }
     Form f;
 };
@@ -173,6 +183,233 @@ TEST_F(Drawing, PointsAndCircles) {
     EXPECT_EQ(At(img, 160, 40), kRed);
     EXPECT_EQ(At(img, 170, 40), kBlue);
     EXPECT_EQ(f.CurrentX(), 2400);
+}
+
+// Figures far outside the form (the 3-D views do not clip what they project) cost only the
+// pixels that show, and show exactly what a short figure along the same path shows when it is
+// drawn whole: on a larger form, moved by (220, 220) pixels. Each case draws with a scale k:
+// near, the figure fits the larger form; far, its far end lies at about 1e12 or 1e9 twips. The
+// scales differ by a multiple of 24 pixels, the length of every dash pattern.
+TEST_F(Drawing, FiguresFarOffTheFormDrawOnlyTheirVisiblePixelsAndReturnAtOnce) {
+    Form big;
+    ShowReference(big);
+    constexpr double kMove = 220;
+    struct Case {
+        const char* name;
+        double kFar;
+        std::function<void(Form& g, double k, double o)> draw;  // o: the move in pixels
+    };
+    constexpr double T = 15;  // twips per pixel
+    auto line = [](Form& g, DrawStyle style, int width, double o, double x1, double y1, double x2,
+                   double y2) {
+        g.SetDrawStyle(style);
+        g.SetDrawWidth(width);
+        g.Line((x1 + o) * T, (y1 + o) * T, (x2 + o) * T, (y2 + o) * T, kRed);
+    };
+    const double k9 = 100 + 24 * 1388888.0, k12 = 100 + 24 * 925925925.0;
+    const Case cases[] = {
+        // Slope 1/2 has a tie at every other pixel: the rounding must not drift.
+        {"1e9 twips outwards, ties", k9,
+         [&](Form& g, double k, double o) {
+             line(g, DrawStyle::Dash, 1, o, 5, 30, 5 + 2 * k, 30 + k);
+         }},
+        {"1e12 twips outwards, leaving at the bottom", k12,
+         [&](Form& g, double k, double o) {
+             line(g, DrawStyle::DashDot, 1, o, 20, 150, 20 + 3 * k, 150 + k);
+         }},
+        {"-1e12 twips inwards, dash phase", k12,
+         [&](Form& g, double k, double o) {
+             line(g, DrawStyle::DashDotDot, 1, o, 190 - 3 * k, 150 - k, 190, 150);
+         }},
+        // These two enter across the side of their shorter axis.
+        {"-1e12 twips, entering at the top", k12,
+         [&](Form& g, double k, double o) {
+             line(g, DrawStyle::Dash, 1, o, 150 - 3 * k, 20 - k, 180, 30);
+         }},
+        {"-1e12 twips steep, entering at the left", k12,
+         [&](Form& g, double k, double o) {
+             line(g, DrawStyle::DashDot, 1, o, 20 - k, 150 - 3 * k, 30, 180);
+         }},
+        {"-1e12 twips steep, leaving at the left", k12,
+         [&](Form& g, double k, double o) {
+             line(g, DrawStyle::Dot, 1, o, 30, 190, 30 - k, 190 - 3 * k);
+         }},
+        {"through the form, wide pen", k12,
+         [&](Form& g, double k, double o) {
+             line(g, DrawStyle::Solid, 3, o, 100 - 3 * k, 100 - k, 100 + 3 * k, 100 + k);
+         }},
+        {"through the form, dashed", k12,
+         [&](Form& g, double k, double o) {
+             line(g, DrawStyle::Dash, 1, o, 100 - 3 * k, 60 - k, 100 + 3 * k, 60 + k);
+         }},
+        {"filled box with a far corner, dashed", k12,
+         [&](Form& g, double k, double o) {
+             g.SetDrawStyle(DrawStyle::DashDot);
+             g.SetDrawWidth(1);
+             g.SetFillStyle(FillStyle::Solid);
+             g.SetFillColor(kBlue);
+             g.Box((20 + o) * T, (30 + o) * T, (20 + 3 * k + o) * T, (30 + 2 * k + o) * T, kRed);
+             g.SetFillStyle(FillStyle::Transparent);
+         }},
+        {"box round the form, wide pen", k12,
+         [&](Form& g, double k, double o) {
+             g.SetDrawStyle(DrawStyle::Solid);
+             g.SetDrawWidth(5);
+             g.Box((o - k) * T, (o - k) * T, (150 + o) * T, (150 + o) * T, kRed);
+         }},
+    };
+    for (const Case& c : cases) {
+        f.Cls();
+        c.draw(f, c.kFar, 0);
+        const QImage far = Img();
+        big.Cls();
+        c.draw(big, 100, kMove);
+        Settle();
+        const QImage whole = big.Grab().copy(kMove, kMove, far.width(), far.height());
+        EXPECT_TRUE(far == whole) << c.name;
+        int red = 0;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x) red += At(whole, x, y) == kRed;
+        EXPECT_GT(red, 40) << c.name;  // the figure crosses the form
+    }
+    // Positions that are not finite draw nothing.
+    f.Cls();
+    const QImage blank = Img();
+    f.SetDrawStyle(DrawStyle::Solid);
+    f.SetFillStyle(FillStyle::Solid);
+    f.SetFillColor(kBlue);
+    for (int width : {1, 3}) {
+        f.SetDrawWidth(width);
+        f.Line(150, 150, NAN, 1500, kRed);
+        f.Line(-INFINITY, 150, 1500, 1500, kRed);
+        f.Box(150, 150, 1500, NAN, kRed);
+        f.PSet(NAN, 300, kRed);
+        f.Circle(1500, 1500, NAN, kRed);
+        f.Circle(INFINITY, 1500, 300, kRed);
+    }
+    EXPECT_TRUE(Img() == blank);
+}
+
+// Circles go over the rows of the form only. A circle mostly outside the form shows the pixels
+// of the same circle drawn whole on a larger form; far larger circles keep to their definition.
+TEST_F(Drawing, CirclesOutsideTheFormShowTheirVisibleArcs) {
+    Form big;
+    ShowReference(big);
+    struct Case {
+        int width;
+        DrawStyle style;
+        bool fill;
+    };
+    const Case cases[] = {{1, DrawStyle::Solid, false}, {1, DrawStyle::Dash, true},
+                          {3, DrawStyle::Solid, false}, {4, DrawStyle::InsideSolid, true},
+                          {2, DrawStyle::Solid, true}};
+    // The circle lies whole on the large form, moved by (360, 150) pixels.
+    constexpr int kDx = 360, kDy = 150;
+    for (const Case& c : cases) {
+        for (Form* g : {&f, &big}) {
+            g->Cls();
+            g->SetDrawWidth(c.width);
+            g->SetDrawStyle(c.style);
+            g->SetFillStyle(c.fill ? FillStyle::Solid : FillStyle::Transparent);
+            g->SetFillColor(kBlue);
+            const bool moved = g == &big;
+            g->Circle((-150 + (moved ? kDx : 0)) * 15, (100 + (moved ? kDy : 0)) * 15, 200 * 15,
+                      kRed);
+        }
+        const QImage small = Img();
+        Settle();
+        const QImage whole = big.Grab().copy(kDx, kDy, small.width(), small.height());
+        EXPECT_TRUE(small == whole) << c.width << " " << int(c.style) << " " << c.fill;
+    }
+    // The pixels of small circles, row by row (X the colour of the case), ties included:
+    // radius 6 has a midpoint exactly on the circle, radius 8 fill and the width-2 ring have
+    // pixels exactly on their limits.
+    struct Shape {
+        int radius, width;
+        DrawStyle style;
+        bool fill;
+        Color ink;
+        std::vector<std::string> rows;  // from (cx - radius - 1, cy - radius - 1)
+    };
+    const Shape shapes[] = {
+        {6, 1, DrawStyle::Solid, false, kRed,
+         {"..............", ".....XXXXX....", "....X.....X...", "...X.......X..",
+          "..X.........X.", ".X...........X", ".X...........X", ".X...........X",
+          ".X...........X", ".X...........X", "..X.........X.", "...X.......X..",
+          "....X.....X...", ".....XXXXX....", ".............."}},
+        {8, 1, DrawStyle::Invisible, true, kBlue,
+         {"..................", ".......XXXXX......", ".....XXXXXXXXX....",
+          "...XXXXXXXXXXXXX..", "...XXXXXXXXXXXXX..", "..XXXXXXXXXXXXXXX.",
+          "..XXXXXXXXXXXXXXX.", ".XXXXXXXXXXXXXXXXX", ".XXXXXXXXXXXXXXXXX",
+          ".XXXXXXXXXXXXXXXXX", ".XXXXXXXXXXXXXXXXX", ".XXXXXXXXXXXXXXXXX",
+          "..XXXXXXXXXXXXXXX.", "..XXXXXXXXXXXXXXX.", "...XXXXXXXXXXXXX..",
+          "...XXXXXXXXXXXXX..", ".....XXXXXXXXX....", ".......XXXXX......",
+          ".................."}},
+        {5, 2, DrawStyle::Solid, false, kRed,
+         {".............", "...XXXXXXX...", "..XXXX.XXXX..", ".XXX.....XXX.",
+          ".XX.......XX.", ".XX.......XX.", ".X.........X.", ".XX.......XX.",
+          ".XX.......XX.", ".XXX.....XXX.", "..XXXX.XXXX..", "...XXXXXXX...",
+          "............."}},
+    };
+    for (const Shape& sh : shapes) {
+        f.Cls();
+        f.SetDrawWidth(sh.width);
+        f.SetDrawStyle(sh.style);
+        f.SetFillStyle(sh.fill ? FillStyle::Solid : FillStyle::Transparent);
+        f.SetFillColor(kBlue);
+        f.Circle(1500, 1500, sh.radius * 15, kRed);
+        const QImage img = Img();
+        const int from = 100 - sh.radius - 1;
+        for (size_t i = 0; i < sh.rows.size(); ++i)
+            EXPECT_EQ(Row(img, from + int(i), from, from + int(sh.rows[i].size()) - 1, sh.ink),
+                      sh.rows[i])
+                << "radius " << sh.radius << " row " << i;
+    }
+    // A radius of a million pixels, its arc crossing the form diagonally through (100, 100).
+    const long long r = 1000000, off = 707107;  // about r / sqrt(2)
+    const long long cx = 100 + off, cy = 100 + off;
+    auto d2 = [&](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy); };
+    f.Cls();
+    f.SetDrawStyle(DrawStyle::Solid);
+    f.SetFillStyle(FillStyle::Solid);
+    f.SetFillColor(kBlue);
+    f.SetDrawWidth(3);
+    f.Circle(cx * 15.0, cy * 15.0, r * 15.0, kRed);
+    QImage img = Img();
+    int wrong = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const double d = std::sqrt(double(d2(x, y)));
+            const Color want = std::abs(d - r) < 1.5        ? kRed
+                               : d2(x, y) <= r * r + r ? kBlue
+                                                       : kWhite;
+            wrong += At(img, x, y) != want;
+        }
+    EXPECT_EQ(wrong, 0);
+    // The one-pixel outline: on the circle, unbroken across the form (two pixels of a row or
+    // column only where the octants meet). It leaves the form at the corners (0, 200) and
+    // (200, 0), so the first and last row and column are left out.
+    f.Cls();
+    f.SetFillStyle(FillStyle::Transparent);
+    f.SetDrawWidth(1);
+    f.Circle(cx * 15.0, cy * 15.0, r * 15.0, kRed);
+    img = Img();
+    std::vector<int> perRow(img.height()), perColumn(img.width());
+    int off_circle = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (At(img, x, y) == kRed) {
+                ++perRow[y];
+                ++perColumn[x];
+                off_circle += std::abs(std::sqrt(double(d2(x, y))) - r) > 0.75;
+            }
+    EXPECT_EQ(off_circle, 0);
+    for (const auto* counts : {&perRow, &perColumn}) {
+        const auto from = counts->begin() + 1, to = counts->end() - 1;
+        EXPECT_EQ(std::count(from, to, 0), 0);
+        EXPECT_LE(std::count(from, to, 2), 1);
+        EXPECT_LE(*std::max_element(from, to), 2);
+    }
 }
 
 TEST_F(Drawing, PointReadsColoursAndIsMinusOneOutside) {

@@ -259,29 +259,31 @@ void Canvas::PaintRegion(QPainter& p, const QRegion& region, bool /*exposed*/) {
     p.drawImage(in, in, shown_);
 }
 
-// Twips to the canvas's pixels.
+// Twips to the canvas's pixels. Figures get the exact position: the raster rounds it as
+// TwipsToPixels does, and copes with positions far off the canvas or not finite.
 namespace {
 inline QPoint Px(double x, double y) { return QPoint(TwipsToPixels(x), TwipsToPixels(y)); }
+inline QPointF At(double x, double y) { return QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel); }
 }  // namespace
 
 void Canvas::DoLine(double x1, double y1, double x2, double y2, Color c) {
     raster::Pen pen{ToQRgb(c), drawWidth_, drawStyle_};
-    Drawn(raster::Line(Target(), Px(x1, y1), Px(x2, y2), pen));
+    Drawn(raster::Line(Target(), At(x1, y1), At(x2, y2), pen));
 }
 
 void Canvas::DoBox(double x1, double y1, double x2, double y2, Color outline, Color fill) {
     raster::Pen pen{ToQRgb(outline), drawWidth_, drawStyle_};
     if (fill == outline && drawWidth_ <= 1) pen.style = DrawStyle::Solid;  // a filled box
-    Drawn(raster::Box(Target(), Px(x1, y1), Px(x2, y2), pen, fill != kNoColor, ToQRgb(fill)));
+    Drawn(raster::Box(Target(), At(x1, y1), At(x2, y2), pen, fill != kNoColor, ToQRgb(fill)));
 }
 
 void Canvas::DoPoint(double x, double y, Color c) {
-    Drawn(raster::Dot(Target(), Px(x, y), ToQRgb(c), drawWidth_));
+    Drawn(raster::Dot(Target(), At(x, y), ToQRgb(c), drawWidth_));
 }
 
 void Canvas::DoCircle(double x, double y, double r, Color outline, Color fill) {
     raster::Pen pen{ToQRgb(outline), drawWidth_, drawStyle_};
-    Drawn(raster::Circle(Target(), Px(x, y), TwipsToPixels(r), pen, fill != kNoColor,
+    Drawn(raster::Circle(Target(), At(x, y), r / kTwipsPerPixel, pen, fill != kNoColor,
                          ToQRgb(fill)));
 }
 

@@ -25,7 +25,8 @@ QColor ToQColor(Color c);
 Color FromQColor(const QColor& c);
 Color FromQRgb(unsigned int rgb);  // a QImage pixel (QRgb) as &HBBGGRR
 
-// Pixel for a twip position: the nearest pixel (halves up). Sizes convert the same way.
+// Pixel for a twip position: the nearest pixel (halves up), within +-2^30 (NaN gives -2^30).
+// Sizes convert the same way.
 int TwipsToPixels(double twips);
 inline constexpr double PixelsToTwips(int px) { return px * double(kTwipsPerPixel); }
 
