@@ -133,7 +133,7 @@ int RunKvrAd() {
     const ui::InstanceClaim claim =
         ui::ClaimInstance(ui::InstanceName(QStringLiteral("kvr_ad"),
                                            home.isEmpty() ? ProgramDir() : home),
-                          [] { ui::Host::Get().BringToFront(); });
+                          [] { KVR_CTR().SetFocus(); ui::Host::Get().BringToFront(); });
     if (claim != ui::InstanceClaim::First) return 0;
 
     ui::Host::Configure(ui::HostKind::Screen);

@@ -8,7 +8,10 @@
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QTemporaryDir>
+#include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -412,6 +415,22 @@ TEST(SingleInstance, ALeftoverEndpointIsRemovedAndASilentOneEndsTheStart) {
     // Names differ by user, program and home.
     EXPECT_NE(InstanceName("kvr_ad", "/a"), InstanceName("kvr_ad", "/b"));
     EXPECT_EQ(InstanceName("kvr_ad", "/a/"), InstanceName("kvr_ad", "/a"));
+}
+
+// A later start, here from another thread while this one runs its event loop, is answered and
+// makes the running instance call the handler it installed.
+TEST(SingleInstance, ASecondClaimIsAnsweredAndRunsTheFirstOnesHandler) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("kvr_ad"));
+    auto activations = std::make_shared<int>(0);
+    ASSERT_EQ(ClaimInstance(name, [activations] { ++*activations; }), InstanceClaim::First);
+    std::atomic<int> second{-1};
+    std::thread later([&] { second = int(ClaimInstance(name, nullptr)); });
+    const bool done = QTest::qWaitFor([&] { return second != -1 && *activations == 1; }, 10000);
+    later.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(InstanceClaim(second.load()), InstanceClaim::Activated);
+    EXPECT_EQ(*activations, 1);
 }
 
 }  // namespace

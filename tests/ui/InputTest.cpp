@@ -353,6 +353,35 @@ TEST_F(Input, ActivationFollowsShowClickAndHide) {
     EXPECT_FALSE(backdrop.Has("activate"));
 }
 
+// A form activated by a click on its visible part, or by SetFocus, comes to the front.
+TEST_F(Input, AClickOrSetFocusBringsACoveredFormToTheFront) {
+    constexpr Color kRed = Rgb(255, 0, 0), kBlue = Rgb(0, 0, 255);
+    Recorder a, b;
+    a.Move(0, 0, 3000, 3000);
+    b.Move(1500, 1500, 3000, 3000);  // overlaps a's lower right quarter
+    a.SetBackColor(kRed);
+    b.SetBackColor(kBlue);
+    a.Show();
+    b.Show();
+    auto overlap = [] {
+        Settle();
+        return PixelAt(Host::Get().Grab(), 2250, 2250);
+    };
+    ASSERT_EQ(overlap(), kBlue);
+    Click(a.Widget(), 300, 300);
+    EXPECT_TRUE(a.IsActive());
+    EXPECT_EQ(overlap(), kRed);
+    EXPECT_EQ(Host::Get().Forms().back(), &a);
+    EXPECT_TRUE(b.SetFocus());
+    EXPECT_TRUE(b.IsActive());
+    EXPECT_EQ(overlap(), kBlue);
+    Click(b.Widget(), 300, 300);  // a click on the front form changes nothing
+    EXPECT_EQ(overlap(), kBlue);
+    EXPECT_TRUE(a.SetFocus());
+    EXPECT_EQ(overlap(), kRed);
+    EXPECT_EQ(Host::Get().Forms().back(), &a);
+}
+
 TEST_F(Input, AModalFormBlocksTheOthersAndReturnsWhenItUnloads) {
     Recorder main, modal;
     main.Move(0, 0, 4500, 3000);

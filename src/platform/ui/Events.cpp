@@ -230,7 +230,7 @@ void Events::Mouse(QWidget* w, Form* form, Control* ctl, QMouseEvent* e) {
         g_pressed = w;
         g_afterDouble = false;
         if (h.ActiveForm() != form) {
-            h.Activate(form);
+            h.RaiseAndActivate(form);
             if (!ctl || !ctl->CanFocus()) form->FocusDefault();
         }
         if (ctl && ctl->CanFocus() && g_focused != ctl) FocusControl(ctl);

@@ -238,7 +238,7 @@ bool Form::SetFocus() {
     if (!loaded_ || !visible_ || !enabled_) return false;
     Host& h = Host::Get();
     if (!h.ModalForms().empty() && h.ModalForms().back() != this) return false;
-    h.Activate(this);
+    h.RaiseAndActivate(this);
     FocusDefault();
     return true;
 }

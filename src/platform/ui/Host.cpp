@@ -228,6 +228,14 @@ void Host::Activate(Form* f) {
     if (active_ == f && f->IsLoaded()) f->OnActivate();
 }
 
+void Host::RaiseAndActivate(Form* f) {
+    if (!f || (!modal_.empty() && modal_.back() != f)) return;
+    // Raised first, as the window system does, so that what the activation handler shows lies
+    // above it.
+    Raise(f);
+    Activate(f);
+}
+
 void Host::ActivateTopmost(Form* except) {
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
         Form* f = *it;

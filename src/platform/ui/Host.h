@@ -69,6 +69,8 @@ private:
     void FormShown(Form* f);
     void FormHidden(Form* f);
     void Activate(Form* f);
+    // A click on a form or its SetFocus: it comes to the front, then is activated.
+    void RaiseAndActivate(Form* f);
     void ActivateTopmost(Form* except);
     void PushModal(Form* f);
     void PopModal(Form* f);
