@@ -56,11 +56,12 @@ void HotSpotAction(int hoverCode, const std::function<void(int n)>& icon,
 }
 
 void WrkHelp(const QString& TagFrm, const QString& TAGx, WorkIcons* icons) {
-    if (icons) icons->SetLook(48, 1);
+    // The icon stays lit while the info window is open, though the window deactivates.
+    if (icons) icons->Hold(48, 1);
     TagInf = TagFrm + TAGx;
     ShowInfoWindow();
     ui::DoEvents();
-    if (icons) icons->SetLook(48, 0);
+    if (icons) icons->Release(48, 0);
 }
 
 QString FieldItemTag(int i, int errInp) {

@@ -35,8 +35,19 @@ void WorkIcons::Wire(int n) {
 }
 
 void WorkIcons::SetLook(int n, int look) {
-    if (!WrkCtrImg.Contains(n)) return;
+    if (!WrkCtrImg.Contains(n) || n == held_) return;
     WrkCtrImg[n].SetTop(-300.0 * look);
+}
+
+void WorkIcons::Hold(int n, int look) {
+    held_ = 0;
+    SetLook(n, look);
+    held_ = n;
+}
+
+void WorkIcons::Release(int n, int look) {
+    if (held_ == n) held_ = 0;
+    SetLook(n, look);
 }
 
 void WorkIcons::Place(double closeFrameLeft, double gap, ui::Color backColor) {

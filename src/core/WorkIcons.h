@@ -31,6 +31,10 @@ public:
     bool Has(int n) const { return WrkCtrImg.Contains(n); }
     // Look 0 normal, 1 lit, 2 pressed (the picture's top at 0, -300, -600).
     void SetLook(int n, int look);
+    // An icon whose command runs keeps the look it was held in, whatever the hover code does
+    // meanwhile (the window deactivates under a modal window and resets its code).
+    void Hold(int n, int look);
+    void Release(int n, int look);
     // The strip in the header row: top 180, 300 high, as wide as the left of the last icon
     // (the info icon) + 450, its right end gap twips left of the close box frame's left.
     void Place(double closeFrameLeft, double gap, ui::Color backColor);
@@ -41,6 +45,7 @@ public:
 
 private:
     void Wire(int n);
+    int held_ = 0;
 };
 
 }  // namespace kvr

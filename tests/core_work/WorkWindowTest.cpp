@@ -1,13 +1,18 @@
 // The work-window convention on small test windows: load place and OpnWrk, the active and
 // inactive looks, the unload sequence with its zoom target for BsyCtr 0 and 1, Shift+Tab from
-// window to window, hide and restore, the hover texts and icons.
+// window to window, hide and restore, the hover texts and icons, the ink rules of the info
+// panel, the help and hint keys.
 #include "core/Globals.h"
 #include "core/KvrCtr.h"
+#include "core/KvrDmy.h"
+#include "core/KvrInf.h"
+#include "core/Messages.h"
 #include "core/WorkPictures.h"
 #include "core/WorkWindow.h"
 #include "core/WorkWindows.h"
 #include "ui/UiTesting.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kvr;
@@ -41,6 +46,7 @@ struct TestWork : WorkWindow {
         return WorkWindow::HoverTextOf(code);
     }
     void IconCommand(int n) override { commands.push_back(n); }
+    void DefaultCommand() override { commands.push_back(0); }
     void BeforeUnload() override {
         ++checks;
         openAtCheck = IsWorkWindowOpen(Number);
@@ -73,6 +79,11 @@ protected:
         ResetGlobals();
         ui::Host::Get().SetScreenSize(1024, 768);
         OpnWrk = QStringLiteral("     ");
+        LngKvr = QStringLiteral("ENG");
+        SetMessageHandler([this] {
+            messages.push_back(TxtMsg);
+            TxtMsg.clear();
+        });
         for (int k = 1; k <= 4; ++k) {
             lists[k].Lft = 300 + 900 * k;
             lists[k].Top = 300 + 600 * k;
@@ -87,14 +98,26 @@ protected:
             RegisterWorkWindow(k, WorkWindowEntry{});
         }
         BsyCtr = 0;
+        SetMessageHandler([] { TxtMsg.clear(); });
     }
     TestWork& open(int k) {
         windows[k]->Show();
         Settle();
         return *windows[k];
     }
+    // Closes the info window right after it has opened, noting what it was asked for and how
+    // the info icon of window w looked meanwhile.
+    void closeInfoSoon(TestWork& w) {
+        QTimer::singleShot(0, [this, &w] {
+            tags.push_back(KVR_INF().Visible() ? TagInf : QStringLiteral("not shown"));
+            infoIconTops.push_back(int(w.icons.WrkCtrImg[48].Top()));
+            KVR_INF().SendKey(key::Escape, 0);
+        });
+    }
     WrkLst lists[5];
     std::unique_ptr<TestWork> windows[5];
+    std::vector<QString> messages, tags;
+    std::vector<int> infoIconTops;
 };
 
 TEST_F(WorkWindows, LoadPlacesTheWindowAndMarksItOpen) {
@@ -122,6 +145,16 @@ TEST_F(WorkWindows, LoadPlacesTheWindowAndMarksItOpen) {
     EXPECT_FALSE(e.list.RecLstPct.Enabled());
     EXPECT_EQ(ui::ColorAt(e.Grab(), 1000, 1500), 0x808080);
     EXPECT_EQ(OpnWrk, QString("**   "));
+}
+
+// Disabled until the window layer raises Paint on a form's first show: the window drew its
+// whole face before it was shown, and that first exposure is taken for its own drawing.
+TEST_F(WorkWindows, DISABLED_FirstPaintHidesTheGreyCover) {
+    // The cover stands under the window while it is placed and framed.
+    windows[1]->Show();
+    EXPECT_TRUE(KVR_DMY().Visible());
+    Settle();
+    EXPECT_FALSE(KVR_DMY().Visible());
 }
 
 TEST_F(WorkWindows, ActiveAndInactiveLooks) {
@@ -176,6 +209,84 @@ TEST_F(WorkWindows, HoverCodesLightIconsAndWriteTexts) {
     }
     Key(w, key::Return, ui::kCtrlMask);
     EXPECT_EQ(w.commands, (std::vector<int>{1, 1}));
+}
+
+TEST_F(WorkWindows, InfoPanelInkFollowsTheWindowsRule) {
+    // Window 1 sets blue on every call, window 2 keeps the ink that activation, deactivation
+    // or a warning left; window 3 takes the focus from both.
+    windows[1]->hover.blueEveryCall = true;
+    TestWork& blue = open(1);
+    TestWork& plain = open(2);
+    open(3);
+    ASSERT_FALSE(blue.IsActive());
+    ASSERT_FALSE(plain.IsActive());
+    // Inactive, the idle text: blue in window 1, grey in window 2.
+    EXPECT_TRUE(blue.PanelHasInk(InkBlue));
+    EXPECT_FALSE(blue.PanelHasInk(InkGrey));
+    EXPECT_TRUE(plain.PanelHasInk(InkGrey));
+    EXPECT_FALSE(plain.PanelHasInk(InkBlue));
+    // Two hover calls, a warning and the bare window: both warn in red; afterwards window 1
+    // writes blue again, window 2 keeps the red.
+    for (TestWork* w : {&blue, &plain}) {
+        Move(w->icons.WrkCtrImg[2].Widget(), 60, 60);
+        EXPECT_EQ(w->IdxHov, 202);
+        EXPECT_TRUE(w->PanelHasInk(InkRed)) << w->Number;
+        Move(w->Widget(), 3000, 900);
+        EXPECT_EQ(w->IdxHov, 0);
+    }
+    EXPECT_TRUE(blue.PanelHasInk(InkBlue));
+    EXPECT_FALSE(blue.PanelHasInk(InkRed));
+    EXPECT_TRUE(plain.PanelHasInk(InkRed));
+    EXPECT_FALSE(plain.PanelHasInk(InkBlue));
+}
+
+TEST_F(WorkWindows, HelpKeysOpenTheInfoWindowWithTheWindowsTag) {
+    TestWork& w = open(2);
+    ASSERT_EQ(w.TagFrm, QString("0201"));
+    // F1, a press on the info icon, and Ctrl+Enter with the pointer on it.
+    closeInfoSoon(w);
+    Key(w, key::F1);
+    Settle();
+    closeInfoSoon(w);
+    Click(w.icons.WrkCtrImg[48].Widget(), 60, 60);
+    Settle();
+    Move(w.icons.WrkCtrImg[48].Widget(), 60, 60);
+    ASSERT_EQ(w.IdxHov, 248);
+    closeInfoSoon(w);
+    Key(w, key::Return, ui::kCtrlMask);
+    Settle();
+    EXPECT_EQ(tags, std::vector<QString>(3, QString("02010248")));
+    // The info icon is lit exactly while the info window is open.
+    EXPECT_EQ(infoIconTops, std::vector<int>(3, -300));
+    EXPECT_EQ(w.icons.WrkCtrImg[48].Top(), 0);
+    EXPECT_FALSE(KVR_INF().IsLoaded());
+    EXPECT_TRUE(w.commands.empty());
+    EXPECT_TRUE(w.IsLoaded());
+}
+
+TEST_F(WorkWindows, CtrlEnterShowsTheKeyboardHintOfHeaderAndBareWindow) {
+    TestWork& w = open(1);
+    const struct {
+        QWidget* at;
+        double x, y;
+        int code;
+        const char* ends;
+    } cases[] = {
+        {w.HdrPct()->Widget(), 600, 300, 101, "please press  [ALT+Left/Right/Up/Down]."},
+        {w.Widget(), 3000, 900, 0, "please press  [CTRL+TAB]."},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        Move(c.at, c.x, c.y);
+        ASSERT_EQ(w.IdxHov, c.code);
+        Key(w, key::Return, ui::kCtrlMask);
+        Settle();
+        ASSERT_EQ(messages.size(), 1u) << c.code;
+        EXPECT_TRUE(messages[0].endsWith(QString::fromLatin1(c.ends))) << messages[0].toStdString();
+        EXPECT_TRUE(w.IsLoaded());
+    }
+    // The key is consumed: the list's Enter (the default command) does not run.
+    EXPECT_TRUE(w.commands.empty());
 }
 
 TEST_F(WorkWindows, UnloadKeepsThePlaceAndShrinksTowardItsTarget) {
