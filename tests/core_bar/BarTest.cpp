@@ -1,7 +1,9 @@
 // The main bar after a real start-up in a temporary home: the guards and messages of its
 // commands with an empty database, a contest of one station and one of two stations without
-// competitors; the first import; the pointer walk of Ctrl+Tab over the icons; print all, the
-// monitor, hide all and restore. Clicks and keys are real events.
+// competitors; the first import; the pointer walk of Ctrl+Tab over the icons; the rest of the
+// key table, the combinations that do nothing among them; print all, the monitor, hide all and
+// restore with their animation frames; the icon frames and the panel ink on the rendered bar.
+// Clicks and keys are real events.
 #include "common/TempDatabase.h"
 #include "common/TestUtil.h"
 #include "core/BarInfo.h"
@@ -23,6 +25,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -334,6 +339,121 @@ TEST_F(Bar, CtrlTabWalksThePointerOverTheIconsAndShiftCtrlTabBack) {
     EXPECT_EQ(ui::GetCursorPos(), p + QPoint(3, -3));
 }
 
+TEST_F(Bar, EachKeyOfTheTableRunsItsCommandAndUnlistedCombinationsDoNothing) {
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); });
+    ASSERT_EQ(StsDbs, 2);
+    ASSERT_EQ(IdxCnt, 7);
+    QStringList log;
+    auto pressed = [&bar] {
+        QStringList codes;
+        for (int code : KvrCtr::IconCodes())
+            if (bar.CtrImg[code].Top() == -720) codes << QString::number(code);
+        return codes.join(',');
+    };
+    KvrCtrEntryPoints().contestEditor = [&] {
+        log << "editor " + ModEdt + " pressed " + pressed();
+    };
+    KvrCtrEntryPoints().contestList = [&] { log << "list pressed " + pressed(); };
+    KvrCtrEntryPoints().contestImport = [&] { log << "import"; };
+    KvrCtrEntryPoints().printStations = [&] { log << "print stations"; };
+    KvrCtrEntryPoints().printResults = [&] { log << "print results"; };
+    // Any modal window that comes up is noted and closed with Esc.
+    QTimer modals;
+    modals.setInterval(20);
+    QObject::connect(&modals, &QTimer::timeout, [&] {
+        const auto& up = ui::Host::Get().ModalForms();
+        if (up.empty()) return;
+        log << "modal " + up.back()->Caption() + " pressed " + pressed();
+        uitest::Key(*up.back(), ui::key::Escape);
+    });
+    modals.start();
+    ui::Form results, flights;
+    results.SetCaption(QStringLiteral("Results"));
+    flights.SetCaption(QStringLiteral("Flights"));
+    ui::Form* work[5] = {nullptr, nullptr, &results, &flights, nullptr};
+
+    constexpr int Shift = ui::kShiftMask, Ctrl = ui::kCtrlMask, Alt = ui::kAltMask;
+    struct Row {
+        const char* name;
+        int key, shift;
+        int hover;              // the icon under the pointer, 0 for the bare bar
+        std::vector<int> open;  // work windows open before the key
+        QStringList effects;
+    };
+    const Row rows[] = {
+        {"Enter", ui::key::Return, 0, 0, {}, {"editor UPDATE pressed 22"}},
+        {"Ctrl+Insert", ui::key::Insert, Ctrl, 0, {}, {"editor INSERT pressed 23"}},
+        {"Ctrl+Delete", ui::key::Delete, Ctrl, 0, {}, {"list pressed 21"}},
+        {"Ctrl+Enter on the new-contest icon", ui::key::Return, Ctrl, 23, {},
+         {"editor INSERT pressed 23"}},
+        {"Ctrl+Enter on the settings icon", ui::key::Return, Ctrl, 47, {},
+         {"modal KVR-Settings pressed 47"}},
+        {"Shift+Tab, flights and results open", ui::key::Tab, Shift, 0, {3, 2},
+         {"focus Results"}},
+        {"Shift+Tab, none open", ui::key::Tab, Shift, 0, {}, {"beep"}},
+        // The pointer travels with the bar.
+        {"Alt+Shift+Right", ui::key::Right, Alt | Shift, 0, {},
+         {"bar moved 240,0", "pointer moved 16,0"}},
+        // Not in the table: nothing happens.
+        {"Shift+Enter", ui::key::Return, Shift, 0, {}, {}},
+        {"Shift+Ctrl+Enter on the settings icon", ui::key::Return, Shift | Ctrl, 47, {}, {}},
+        {"Shift+Insert", ui::key::Insert, Shift, 0, {}, {}},
+        {"Shift+Delete", ui::key::Delete, Shift, 0, {}, {}},
+        {"Alt+Shift+Ctrl+Right", ui::key::Right, Alt | Shift | Ctrl, 0, {}, {}},
+        {"Alt+Shift+Ctrl+Down", ui::key::Down, Alt | Shift | Ctrl, 0, {}, {}},
+        {"Ctrl+Left", ui::key::Left, Ctrl, 0, {}, {}},
+        {"Ctrl+F5", ui::key::F5, Ctrl, 0, {}, {}},
+        {"Shift+F1", ui::key::F1, Shift, 0, {}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (int k : r.open) {
+            ui::Form* f = work[k];
+            WorkWindowEntry e;
+            e.form = [f] { return f; };
+            e.show = [f, k] {
+                f->Show();
+                OpnWrk[k - 1] = QLatin1Char('*');
+            };
+            RegisterWorkWindow(k, e);
+            ShowWorkWindow(k);
+        }
+        if (r.hover)
+            uitest::Move(bar.CtrImg[r.hover].Widget(), 240, 180);
+        else
+            uitest::Move(bar.Widget(), 600, 1050);
+        bar.SetFocus();
+        uitest::Settle();
+        ASSERT_EQ(bar.IdxHov, r.hover);
+        ASSERT_EQ(ui::Host::Get().ActiveForm(), &bar);
+        log.clear();
+        messages_.clear();
+        const int beeps = ui::BeepCount();
+        const QPoint pointer = ui::GetCursorPos();
+        const QPointF place(bar.Left(), bar.Top());
+
+        uitest::Key(bar, r.key, r.shift);
+        uitest::Settle();
+
+        for (const QString& m : messages_) log << "message " + m;
+        for (int b = ui::BeepCount() - beeps; b > 0; --b) log << "beep";
+        if (ui::Form* f = ui::Host::Get().ActiveForm(); f != &bar)
+            log << "focus " + (f ? f->Caption() : QStringLiteral("none"));
+        if (const QPointF d = QPointF(bar.Left(), bar.Top()) - place; !d.isNull())
+            log << QStringLiteral("bar moved %1,%2").arg(d.x()).arg(d.y());
+        if (const QPoint d = ui::GetCursorPos() - pointer; !d.isNull())
+            log << QStringLiteral("pointer moved %1,%2").arg(d.x()).arg(d.y());
+        EXPECT_EQ(log.join(" | ").toStdString(), r.effects.join(" | ").toStdString());
+        EXPECT_EQ(pressed().toStdString(), "") << "every icon is back from its pressed frame";
+
+        for (int k : r.open) {
+            work[k]->Unload();
+            OpnWrk[k - 1] = QLatin1Char(' ');
+            RegisterWorkWindow(k, {});
+        }
+    }
+}
+
 TEST_F(Bar, PrintAllGoesOnAfterAFailedStationSheetAndReportsDoneOnlyWhenBothPrinted) {
     KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); });
     QStringList printed;
@@ -359,6 +479,169 @@ TEST_F(Bar, PrintAllGoesOnAfterAFailedStationSheetAndReportsDoneOnlyWhenBothPrin
               QStringList({"Printing StationData ...", "Printing Results ...", "PrintJobs done."}));
     EXPECT_EQ(bar.InfPnlPct().ForeColor(), 0xFF0000);
     EXPECT_EQ(bar.CtrImg[46].Top(), 0);
+}
+
+TEST_F(Bar, PrintAllAndHideAllPlayTheirFramesOfAnimation) {
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); });
+    // Each look at the clock notes the top of the icon being animated.
+    int animated = 46;
+    std::vector<int> tops;
+    ui::SetClockSource([&] {
+        tops.push_back(int(bar.CtrImg[animated].Top()));
+        return now_ += 0.01;
+    });
+    // The frames of each play and how many clock reads each was shown for. The rest frames 0
+    // and -360 are left out; a play ends where the picture moves back down.
+    auto plays = [&tops] {
+        std::vector<std::vector<std::pair<int, int>>> out;
+        int last = 0;
+        for (int t : tops) {
+            if (t == 0 || t == -360) {
+                last = t;
+                continue;
+            }
+            if (t != last) {
+                if (last == 0 || last == -360 || t > last) out.emplace_back();
+                out.back().push_back({t, 0});
+            }
+            ++out.back().back().second;
+            last = t;
+        }
+        return out;
+    };
+    auto frames = [](const std::vector<std::pair<int, int>>& play) {
+        std::vector<int> v;
+        for (const auto& f : play) v.push_back(f.first);
+        return v;
+    };
+    // Shown for 0.07 s a frame until the top passes -3000, a pause of 0.1 s, then 0.05 s a frame
+    // (a clock read is 0.01 s).
+    auto mean = [](const std::vector<std::pair<int, int>>& play, size_t from, size_t to) {
+        double sum = 0;
+        for (size_t i = from; i < to; ++i) sum += play[i].second;
+        return sum / double(to - from);
+    };
+    auto expectPace = [&](const std::vector<std::pair<int, int>>& play, size_t pause) {
+        ASSERT_GT(play.size(), pause + 2);
+        const double slow = mean(play, 0, pause), fast = mean(play, pause + 1, play.size());
+        EXPECT_NEAR(slow, 8, 1.5);
+        EXPECT_NEAR(fast, 6, 1.5);
+        EXPECT_NEAR(play[pause].second - slow, 10, 2.5) << "the pause";
+    };
+
+    // Both printouts succeed: two plays from the lit frame.
+    const std::vector<int> fromLit = {-705,  -1050, -1395, -1740, -2085, -2430, -2775, -3120,
+                                      -3465, -3810, -4155, -4500, -4845, -5190, -5535};
+    KvrCtrEntryPoints().printStations = [] {};
+    KvrCtrEntryPoints().printResults = [] {};
+    ClickIcon(bar, 46);
+    auto p = plays();
+    ASSERT_EQ(p.size(), 2u);
+    for (const auto& play : p) {
+        EXPECT_EQ(frames(play), fromLit);
+        expectPace(play, 7);
+    }
+    EXPECT_EQ(bar.CtrImg[46].Top(), 0);
+
+    // The station sheet fails: its play is left out, and the second starts from the normal frame.
+    KvrCtrEntryPoints().printStations = [] { TxtMsg = "- No Response from Printer -"; };
+    tops.clear();
+    ClickIcon(bar, 46);
+    p = plays();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(frames(p[0]), std::vector<int>({-345, -690, -1035, -1380, -1725, -2070, -2415,
+                                              -2760, -3105, -3450, -3795, -4140, -4485, -4830,
+                                              -5175, -5520, -5865}));
+    expectPace(p[0], 8);
+    EXPECT_EQ(messages_, QStringList{"- No Response from Printer -"});
+
+    // Hide all: 0.01 s a frame from the pressed frame down, then the normal frame again.
+    animated = 91;
+    tops.clear();
+    texts_.clear();
+    uitest::Key(bar, ui::key::Escape, ui::kAltMask);
+    uitest::Settle();
+    p = plays();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(frames(p[0]), std::vector<int>({-1080, -1440, -1800, -2160, -2520, -2880, -3240,
+                                              -3600, -3960}));
+    for (const auto& f : p[0]) EXPECT_LE(f.second, 3) << f.first;
+    EXPECT_EQ(bar.CtrImg[91].Top(), 0);
+    EXPECT_EQ(bar.GetWindowState(), ui::WindowState::Minimized);
+    EXPECT_TRUE(texts_.isEmpty()) << "hiding writes no hover text";
+}
+
+// Pixels of the rendered bar at twips of the bar: how many of the colour in the rectangle.
+int CountColour(const QImage& img, double x1, double y1, double x2, double y2, ui::Color c) {
+    int n = 0;
+    for (int y = ui::TwipsToPixels(y1); y <= ui::TwipsToPixels(y2); ++y)
+        for (int x = ui::TwipsToPixels(x1); x <= ui::TwipsToPixels(x2); ++x)
+            n += x < img.width() && y < img.height() && ui::FromQRgb(img.pixel(x, y)) == c;
+    return n;
+}
+
+TEST_F(Bar, TheRenderedBarShowsOneFrameOfEachIconAndThePanelInkOfItsState) {
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); });
+    constexpr ui::Color Blue = 0xFF0000, Red = 0x0000FF, Face = 0xC0C0C0;
+    // The panel's inside, within its sunken frame.
+    auto panelInk = [](const QImage& img, ui::Color c) {
+        return CountColour(img, 2415, 825, 8865, 1080, c);
+    };
+    // The pointer rests on the settings icon (lit) while the contest list is up (its icon
+    // pressed); the stations icon shows its normal frame.
+    uitest::Move(bar.CtrImg[47].Widget(), 240, 180);
+    uitest::Settle();
+    ASSERT_EQ(bar.IdxHov, 47);
+    QImage listUp;
+    KvrCtrEntryPoints().contestList = [&] { listUp = bar.Grab(); };
+    uitest::Key(bar, ui::key::Delete);
+    uitest::Settle();
+    ASSERT_FALSE(listUp.isNull());
+    EXPECT_EQ(listUp.size(), QSize(600, 80));
+
+    // Points of an icon's frame (twips from its top left): the top-left edge is light and the
+    // bottom-right edge dark, a pressed frame swaps them; a lit frame has a lighter face inside
+    // an orange line.
+    const ui::Color White = 0xFFFFFF, Dark = 0x404040;
+    const struct {
+        int code;
+        const char* look;
+        std::vector<std::tuple<double, double, ui::Color>> points;
+    } icons[] = {
+        {1, "normal", {{15, 15, White}, {60, 15, White}, {450, 330, Dark}, {450, 60, Dark},
+                       {45, 45, Face}}},
+        {47, "lit", {{15, 15, White}, {60, 15, White}, {30, 30, 0x00A0FF}, {45, 45, 0xC8E0E0}}},
+        {21, "pressed", {{15, 15, Dark}, {60, 15, Dark}, {450, 330, White}, {450, 60, White},
+                         {45, 45, Face}}},
+    };
+    for (const auto& i : icons) {
+        SCOPED_TRACE(testing::Message() << i.code << " " << i.look);
+        const double x = bar.CtrPct.Left() + KvrCtr::IconLeft(i.code), y = bar.CtrPct.Top();
+        for (const auto& [dx, dy, c] : i.points)
+            EXPECT_EQ(uitest::PixelAt(listUp, x + dx, y + dy), c) << dx << "," << dy;
+        EXPECT_EQ(uitest::PixelAt(listUp, x, y), Face) << "the strip's own colour";
+        // The strip box ends after one frame: below it the bar's face, not the next frame.
+        for (double dy = 360; dy < 690; dy += 15)
+            EXPECT_EQ(uitest::PixelAt(listUp, x + 15, y + dy), Face) << dy;
+    }
+    EXPECT_GT(panelInk(listUp, Blue), 50) << "the hover text in blue";
+    EXPECT_EQ(panelInk(listUp, Red), 0);
+
+    // While a printout runs the panel writes in red; when both are done, in blue again.
+    QImage printing;
+    KvrCtrEntryPoints().printStations = [&] { printing = bar.Grab(); };
+    KvrCtrEntryPoints().printResults = [] {};
+    ClickIcon(bar, 46);
+    ASSERT_FALSE(printing.isNull());
+    EXPECT_GT(panelInk(printing, Red), 50);
+    EXPECT_EQ(panelInk(printing, Blue), 0);
+    const QImage done = bar.Grab();
+    EXPECT_GT(panelInk(done, Blue), 50);
+    EXPECT_EQ(panelInk(done, Red), 0);
+    // The icon is back in its normal frame under the pointer that pressed it.
+    const double x46 = bar.CtrPct.Left() + KvrCtr::IconLeft(46), y46 = bar.CtrPct.Top();
+    EXPECT_EQ(uitest::PixelAt(done, x46 + 15, y46 + 15), White);
+    EXPECT_EQ(uitest::PixelAt(done, x46 + 450, y46 + 330), Dark);
 }
 
 TEST_F(Bar, TheMonitorShowsTheContestAndAStaleContestOnlyGivesAMessage) {
