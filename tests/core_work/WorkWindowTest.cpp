@@ -13,6 +13,8 @@
 #include "ui/UiTesting.h"
 
 #include <QTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 using namespace kvr;
@@ -149,11 +151,15 @@ TEST_F(WorkWindows, LoadPlacesTheWindowAndMarksItOpen) {
 
 // Disabled until the window layer raises Paint on a form's first show: the window drew its
 // whole face before it was shown, and that first exposure is taken for its own drawing.
-TEST_F(WorkWindows, DISABLED_FirstPaintHidesTheGreyCover) {
-    // The cover stands under the window while it is placed and framed.
+TEST_F(WorkWindows, FirstPaintHidesTheGreyCover) {
+    // The cover stands under the window while it is placed and framed; the window's first
+    // paint takes it away, whether the opening zoom let it come or the window system does later
+    // (waited for, a second at most).
     windows[1]->Show();
-    EXPECT_TRUE(KVR_DMY().Visible());
-    Settle();
+    for (int i = 0; i < 200 && KVR_DMY().Visible(); ++i) {
+        QThread::msleep(5);
+        Settle();
+    }
     EXPECT_FALSE(KVR_DMY().Visible());
 }
 

@@ -329,6 +329,13 @@ void CanvasWidget::paintEvent(QPaintEvent* e) {
     }
 }
 
+void CanvasWidget::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Coming into view is a repaint of the window system: the first paint brings back the
+    // persistent image and runs the Paint event, whatever was drawn while hidden.
+    canvas->ownDirty_ = QRegion();
+}
+
 void CanvasWidget::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     canvas->Grow(QSize(std::max(1, width() - 2 * inset), std::max(1, height() - 2 * inset)));

@@ -93,6 +93,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 };
 
 // The widget of a form (a child of the screen, or a top-level window on the desktop host).
