@@ -305,8 +305,10 @@ void iconFrame(QPainter& p, int y, int look, const std::function<void(QPainter&)
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
     if (look == 1) {
+        // An outlined rectangle covers one pixel more than its size: the orange line stays
+        // inside the dark bottom and right edges.
         p.setPen(QColor(255, 160, 0));
-        p.drawRect(r.adjusted(1, 1, -1, -1));
+        p.drawRect(r.adjusted(1, 1, -2, -2));
     }
     p.restore();
     p.save();

@@ -610,7 +610,8 @@ TEST_F(Bar, TheRenderedBarShowsOneFrameOfEachIconAndThePanelInkOfItsState) {
     } icons[] = {
         {1, "normal", {{15, 15, White}, {60, 15, White}, {450, 330, Dark}, {450, 60, Dark},
                        {45, 45, Face}}},
-        {47, "lit", {{15, 15, White}, {60, 15, White}, {30, 30, 0x00A0FF}, {45, 45, 0xC8E0E0}}},
+        {47, "lit", {{15, 15, White}, {60, 15, White}, {30, 30, 0x00A0FF}, {45, 45, 0xC8E0E0},
+                     {450, 330, Dark}, {450, 60, Dark}, {435, 315, 0x00A0FF}}},
         {21, "pressed", {{15, 15, Dark}, {60, 15, Dark}, {450, 330, White}, {450, 60, White},
                          {45, 45, Face}}},
     };
