@@ -35,6 +35,17 @@ using namespace kvr;
 
 namespace {
 
+// A plain form as work window k: showing it marks the window open.
+void RegisterPlainWorkWindow(int k, ui::Form* f) {
+    WorkWindowEntry e;
+    e.form = [f] { return f; };
+    e.show = [f, k] {
+        f->Show();
+        OpnWrk[k - 1] = QLatin1Char('*');
+    };
+    RegisterWorkWindow(k, e);
+}
+
 constexpr int ScreenW = 15360, ScreenH = 11520;
 const QString kEmptyTitle = QStringLiteral("DataBase is empty - Start with Open New Contest");
 
@@ -408,14 +419,7 @@ TEST_F(Bar, EachKeyOfTheTableRunsItsCommandAndUnlistedCombinationsDoNothing) {
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         for (int k : r.open) {
-            ui::Form* f = work[k];
-            WorkWindowEntry e;
-            e.form = [f] { return f; };
-            e.show = [f, k] {
-                f->Show();
-                OpnWrk[k - 1] = QLatin1Char('*');
-            };
-            RegisterWorkWindow(k, e);
+            RegisterPlainWorkWindow(k, work[k]);
             ShowWorkWindow(k);
         }
         if (r.hover)
@@ -682,16 +686,7 @@ TEST_F(Bar, SettingsAndHelpOpenModalAndTheirIconsReturn) {
 TEST_F(Bar, HideAllMinimisesTheProgramAndActivationBringsBackTheOpenWindows) {
     KvrCtr& bar = Start("", {});
     ui::Form stations, results;
-    for (int k : {1, 2}) {
-        ui::Form* f = k == 1 ? &stations : &results;
-        WorkWindowEntry e;
-        e.form = [f] { return f; };
-        e.show = [f, k] {
-            f->Show();
-            OpnWrk[k - 1] = QLatin1Char('*');
-        };
-        RegisterWorkWindow(k, e);
-    }
+    for (int k : {1, 2}) RegisterPlainWorkWindow(k, k == 1 ? &stations : &results);
     ShowWorkWindow(1);
     ShowWorkWindow(2);
     results.Unload();
