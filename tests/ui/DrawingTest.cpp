@@ -272,6 +272,18 @@ TEST_F(Drawing, FiguresFarOffTheFormDrawOnlyTheirVisiblePixelsAndReturnAtOnce) {
             for (int x = 0; x < whole.width(); ++x) red += At(whole, x, y) == kRed;
         EXPECT_GT(red, 40) << c.name;  // the figure crosses the form
     }
+    // Level and upright lines with ends as far as a double goes cross the whole form.
+    f.SetDrawStyle(DrawStyle::Solid);
+    f.SetDrawWidth(1);
+    f.Cls();
+    f.Line(-15 * 20, 45 * 15, f.Width() + 300, 45 * 15, kRed);
+    f.Line(60 * 15, -15 * 20, 60 * 15, f.Height() + 300, kRed);
+    const QImage near = Img();
+    f.Cls();
+    f.Line(-1e300, 45 * 15, 1e300, 45 * 15, kRed);
+    f.Line(60 * 15, 1e300, 60 * 15, -1e300, kRed);
+    EXPECT_TRUE(Img() == near);
+
     // Positions that are not finite draw nothing.
     f.Cls();
     const QImage blank = Img();

@@ -154,27 +154,34 @@ bool CutToFar(double& ax, double& ay, double& bx, double& by) {
     const double dx = bx - ax, dy = by - ay;
     if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
     double t0 = 0, t1 = 1;
+    // The side that cut each end (0 none, 1 x, 2 y) and the coordinate it gives exactly.
+    int s0 = 0, s1 = 0;
+    double c0 = 0, c1 = 0;
     // Liang-Barsky: the part where p * t <= q for each side.
-    auto side = [&](double p, double q) {
+    auto side = [&](double p, double q, int axis, double bound) {
         if (p == 0) return q >= 0;
         const double r = q / p;
         if (p < 0) {
             if (r > t1) return false;
-            t0 = std::max(t0, r);
+            if (r > t0) t0 = r, s0 = axis, c0 = bound;
         } else {
             if (r < t0) return false;
-            t1 = std::min(t1, r);
+            if (r < t1) t1 = r, s1 = axis, c1 = bound;
         }
         return true;
     };
-    if (!side(-dx, ax + kFarD) || !side(dx, kFarD - ax) || !side(-dy, ay + kFarD) ||
-        !side(dy, kFarD - ay))
+    if (!side(-dx, ax + kFarD, 1, -kFarD) || !side(dx, kFarD - ax, 1, kFarD) ||
+        !side(-dy, ay + kFarD, 2, -kFarD) || !side(dy, kFarD - ay, 2, kFarD))
         return false;
+    // A cut end lies on its side exactly; x0 + t * dx alone would lose it to rounding when the
+    // ends are far larger than the square (a level line from -1e300 to 1e300 kept one pixel).
     const double x0 = ax, y0 = ay;
-    ax = x0 + t0 * dx;
-    ay = y0 + t0 * dy;
-    bx = x0 + t1 * dx;
-    by = y0 + t1 * dy;
+    auto at = [&](double t, int axis, double bound, double& x, double& y) {
+        x = axis == 1 ? bound : std::clamp(x0 + t * dx, -kFarD, kFarD);
+        y = axis == 2 ? bound : std::clamp(y0 + t * dy, -kFarD, kFarD);
+    };
+    if (s0) at(t0, s0, c0, ax, ay);
+    if (s1) at(t1, s1, c1, bx, by);
     return true;
 }
 
