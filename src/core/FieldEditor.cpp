@@ -58,7 +58,7 @@ std::optional<HoverText> FieldEditor::TextOf(int code) {
 
 // ---- layout ---------------------------------------------------------------------------------
 
-void FieldEditor::LayEditor(double W, double H, const std::vector<FieldSpec>& fields,
+void FieldEditor::LayEditor(double W, double H, const std::vector<FieldLayout>& fields,
                             const std::vector<int>& extraIcons) {
     double left = rules.posLeft ? *rules.posLeft : 0, top = rules.posTop ? *rules.posTop : 0;
     if (left + W > ui::ScreenWidth()) left = ui::ScreenWidth() - W;
@@ -90,7 +90,7 @@ void FieldEditor::LayEditor(double W, double H, const std::vector<FieldSpec>& fi
     ErrInp.assign(size_t(NbrInp + 1), 0);
     SetAutoRedraw(true);
     for (int i = 1; i <= NbrInp; ++i) {
-        const FieldSpec& s = fields[size_t(i - 1)];
+        const FieldLayout& s = fields[size_t(i - 1)];
         NamInp[size_t(i)] = s.name;
         FmtInp[size_t(i)] = s.format;
         ReqInp[size_t(i)] = rules.allRequired ? 1 : s.required;

@@ -18,7 +18,7 @@ namespace kvr {
 
 // One input field: caption (drawn), long name (in messages), value format code, required flag,
 // maximum length and the place of its text box (twips; width and height of the box).
-struct FieldSpec {
+struct FieldLayout {
     QString caption;
     QString name;
     QString format;
@@ -91,7 +91,7 @@ protected:
     // Lays the editor out (run by its Load): the window of W x H at its stored place, header,
     // close box, icons (icons adds extra icons before 45 and 48), fields, frames and captions,
     // the info panel and the idle text.
-    void LayEditor(double W, double H, const std::vector<FieldSpec>& fields,
+    void LayEditor(double W, double H, const std::vector<FieldLayout>& fields,
                    const std::vector<int>& extraIcons = {});
 
     // What each editor supplies.

@@ -243,6 +243,9 @@ void CntClcFlights() {
     } catch (const db::DbError& e) {
         ObjRst.reset();
         if (!reported) DbsErrHandler(1, e.text());
+    } catch (const std::exception& e) {
+        ObjRst.reset();
+        if (!reported) DbsErrHandler(1, QString::fromLocal8Bit(e.what()));
     }
     Unlock(sv);
 }

@@ -24,7 +24,7 @@ struct TestEditor : FieldEditor {
     bool saveOk = true;
     int failAt = 0;
     int posL = 900, posT = 900;
-    std::vector<FieldSpec> fields{
+    std::vector<FieldLayout> fields{
         {"Title", "Title of Test", "TXT_SRW", 1, 30, 600, 900, 4500, 240, false},
         {"Name", "Name of Person", "NAM_FNM", 0, 20, 1800, 1500, 3000, 240, true},
         {"Number", "Start Number", "NBR_3_0", 0, 3, 1800, 1950, 600, 240, true},

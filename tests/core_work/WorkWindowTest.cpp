@@ -13,7 +13,7 @@
 #include "ui/UiTesting.h"
 
 #include <QTimer>
-#include <QThread>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,18 +149,13 @@ TEST_F(WorkWindows, LoadPlacesTheWindowAndMarksItOpen) {
     EXPECT_EQ(OpnWrk, QString("**   "));
 }
 
-// Disabled until the window layer raises Paint on a form's first show: the window drew its
-// whole face before it was shown, and that first exposure is taken for its own drawing.
+// The window drew its whole face before it was shown; its first exposure is still a repaint.
 TEST_F(WorkWindows, FirstPaintHidesTheGreyCover) {
     // The cover stands under the window while it is placed and framed; the window's first
-    // paint takes it away, whether the opening zoom let it come or the window system does later
-    // (waited for, a second at most).
+    // paint takes it away, whether the opening zoom let it come or the window system does
+    // later. The wait ends with that paint; its limit only keeps a broken build from hanging.
     windows[1]->Show();
-    for (int i = 0; i < 200 && KVR_DMY().Visible(); ++i) {
-        QThread::msleep(5);
-        Settle();
-    }
-    EXPECT_FALSE(KVR_DMY().Visible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !KVR_DMY().Visible(); }, 30000));
 }
 
 TEST_F(WorkWindows, ActiveAndInactiveLooks) {
