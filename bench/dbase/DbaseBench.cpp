@@ -90,17 +90,20 @@ struct Copy {
     }
 };
 
-void BM_Append150000Rows_EachItsOwnStatement(benchmark::State& state) {
+// Every statement is on the disk when it returns (two syncs an append), so a tenth of the
+// rows is enough to give its rate.
+constexpr int kStatementRows = kRows / 10;
+void BM_Append15000Rows_EachItsOwnStatement(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir dir;
         auto db = Database::Open(dir.path());
         db->CreateTable(ClcTable("kvr_clc"));
         for (const char* c : {"cnt_index", "cmp_index", "fly_index"}) db->CreateIndex("kvr_clc", c);
-        for (int i = 0; i < kRows; ++i) db->Execute(kInsert, RowParams(i));
+        for (int i = 0; i < kStatementRows; ++i) db->Execute(kInsert, RowParams(i));
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * kStatementRows);
 }
-BENCHMARK(BM_Append150000Rows_EachItsOwnStatement)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Append15000Rows_EachItsOwnStatement)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Append150000Rows_OneTransaction(benchmark::State& state) {
     for (auto _ : state) {

@@ -575,13 +575,18 @@ void Core::commitChanges() {
         for (Plan& p : plans) {
             if (single && !p.appends) write(p, 0, p.header);  // the change shows, then lands
             for (const auto& [off, bytes] : p.writes) write(p, off, bytes);
+            // A power cut must not find a count whose record never reached the disk: that
+            // table would be refused as damaged. The record goes down first.
+            if (single && p.appends && ::fdatasync(p.t->fd) != 0)
+                throw WriteFailure{errno, p.t->path};
             if (!single || p.appends) write(p, 0, p.header);
             if (p.truncate >= 0 && ::ftruncate(p.t->fd, p.truncate) != 0)
                 throw WriteFailure{errno, p.t->path};
         }
+        // A change that returned is on the disk, power cut or not.
+        for (Plan& p : plans)
+            if (::fdatasync(p.t->fd) != 0) throw WriteFailure{errno, p.t->path};
         if (!single) {
-            for (Plan& p : plans)
-                if (::fdatasync(p.t->fd) != 0) throw WriteFailure{errno, p.t->path};
             step("synced");
             ClearJournal(lock_.fd());
         }

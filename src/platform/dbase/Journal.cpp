@@ -366,7 +366,9 @@ void WriteJournal(int fd, Journal& j) {
 void ClearJournal(int fd) {
     if (fd < 0) return;
     static const char zeros[kJournalHeader] = {};
-    PwriteAll(fd, zeros, sizeof zeros, 0);
+    // Synced, so that a power cut cannot bring back a finished commit's journal and roll the
+    // commit back at the next start.
+    if (PwriteAll(fd, zeros, sizeof zeros, 0)) ::fdatasync(fd);
     struct stat st;
     if (::fstat(fd, &st) == 0 && st.st_size > kJournalKeep)
         if (::ftruncate(fd, kJournalHeader) != 0) {
