@@ -412,23 +412,32 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
         return IntegerOf(v, table, column, &who);
     };
 
+    // The flight row's columns and values (a lost track keeps no point, height or deviation),
+    // checked once the operation that writes them is known.
+    static const char* const flyNames[] = {"cnt_index", "cmp_index", "fly_index", "xxx",
+                                           "zzz",       "hgh",       "err",       "sts"};
+    auto flyValues = [&](db::Value (&v)[8]) {
+        v[0] = cnt;
+        v[1] = cmp;
+        v[2] = flight;
+        v[7] = out.sts;
+        if (out.sts == kTL) return;
+        v[3] = fit(out.xxx, "kvr_fly", "xxx");
+        v[4] = fit(out.zzz, "kvr_fly", "zzz");
+        v[5] = fit(out.hgh, "kvr_fly", "hgh");
+        v[6] = fit(out.err, "kvr_fly", "err");
+    };
+    db::Value v[8];
+
     // The flight row: by key, else a free row, else appended.
     kind = 1;
     ObjRst = dbs.OpenRecordset(kFlySql, db::OpenMode::Updatable, key);
     if (!ObjRst->Eof()) {
         // The flight's own row, written where it does not hold the outcome already.
-        static const char* const names[] = {"cnt_index", "cmp_index", "fly_index", "xxx",
-                                            "zzz",       "hgh",       "err",       "sts"};
         static int col[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-        FindColumns(names, 8, col, "kvr_fly");
+        FindColumns(flyNames, 8, col, "kvr_fly");
         kind = 2;
-        db::Value v[8] = {cnt, cmp, flight, {}, {}, {}, {}, out.sts};
-        if (out.sts != kTL) {
-            v[3] = fit(out.xxx, "kvr_fly", "xxx");
-            v[4] = fit(out.zzz, "kvr_fly", "zzz");
-            v[5] = fit(out.hgh, "kvr_fly", "hgh");
-            v[6] = fit(out.err, "kvr_fly", "err");
-        }
+        flyValues(v);
         ObjRst->StoreFields(col, v);
     } else {
         ObjRst->Close();
@@ -445,19 +454,8 @@ void StoreFlight(int cnt, int cmp, int flight, const FlightOutcome& out, int& ki
             kind = 3;
             ObjRst->AddNew();
         }
-        ObjRst->SetField(QStringLiteral("cnt_index"), db::Value(cnt));
-        ObjRst->SetField(QStringLiteral("cmp_index"), db::Value(cmp));
-        ObjRst->SetField(QStringLiteral("fly_index"), db::Value(flight));
-        if (out.sts == kTL) {
-            for (const char* c : {"xxx", "zzz", "hgh", "err"})
-                ObjRst->SetField(QString::fromLatin1(c), db::Value::Null());
-        } else {
-            ObjRst->SetField(QStringLiteral("xxx"), db::Value(fit(out.xxx, "kvr_fly", "xxx")));
-            ObjRst->SetField(QStringLiteral("zzz"), db::Value(fit(out.zzz, "kvr_fly", "zzz")));
-            ObjRst->SetField(QStringLiteral("hgh"), db::Value(fit(out.hgh, "kvr_fly", "hgh")));
-            ObjRst->SetField(QStringLiteral("err"), db::Value(fit(out.err, "kvr_fly", "err")));
-        }
-        ObjRst->SetField(QStringLiteral("sts"), db::Value(out.sts));
+        flyValues(v);
+        for (int c = 0; c < 8; ++c) ObjRst->SetField(QString::fromLatin1(flyNames[c]), v[c]);
         ObjRst->Update();
     }
     ObjRst->Close();

@@ -240,12 +240,10 @@ void CntClcFlights() {
     // cannot read that flight now (its failure is reported once, not after another report).
     try {
         ShowFirstCompetitor(sv);
-    } catch (const db::DbError& e) {
-        ObjRst.reset();
-        if (!reported) DbsErrHandler(1, e.text());
     } catch (const std::exception& e) {
         ObjRst.reset();
-        if (!reported) DbsErrHandler(1, QString::fromLocal8Bit(e.what()));
+        const auto* d = dynamic_cast<const db::DbError*>(&e);
+        if (!reported) DbsErrHandler(1, d ? d->text() : QString::fromLocal8Bit(e.what()));
     }
     Unlock(sv);
 }
