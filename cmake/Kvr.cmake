@@ -1,6 +1,6 @@
 # kvr_library(<name> [DEPS <targets>...])
 # One static library per source folder; every .cpp/.h of the folder (not recursive) belongs to it,
-# so adding a file needs no edit here. Cycles among subsystem libraries are allowed (static only).
+# so adding a file needs no edit here. A library links only the floors below it.
 function(kvr_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
@@ -23,7 +23,7 @@ function(kvr_tests name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${name} ${srcs})
-  target_link_libraries(${name} PRIVATE kvr_testmain ${ARG_DEPS})
+  target_link_libraries(${name} PRIVATE kvr_testkit ${ARG_DEPS})
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     # One variable only: a list here would be split into separate properties. The source and

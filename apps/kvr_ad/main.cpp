@@ -1,5 +1,5 @@
 // The contest program Kvr_ad.
-#include "core/KvrAd.h"
+#include "kvrad/KvrAd.h"
 
 #include <QApplication>
 

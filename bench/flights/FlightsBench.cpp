@@ -4,6 +4,7 @@
 // so that both meet the same load of the machine; the figures are the shortest of the runs of
 // each, by the clock and in CPU time of the process. KVR_BENCH_COMPETITORS sets a smaller field
 // (for profiling runs).
+#include "core/KitSlots.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
@@ -89,10 +90,10 @@ Readings Aim(std::mt19937& rng) {
 void Setup() {
     ResetGlobals();
     ResetCompetitorArrays();
-    SetMessageHandler([] {
+    KitCalls().showMessage = [] {
         std::fprintf(stderr, "message: %s\n", qPrintable(TxtMsg));
         TxtMsg.clear();
-    });
+    };
     IdxCnt = 1;
     HrzErr = 3;
     VtcErr = 3;

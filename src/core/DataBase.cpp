@@ -1,6 +1,7 @@
 #include "DataBase.h"
 
-#include "BarInfo.h"
+#include "core/Language.h"
+#include "KitSlots.h"
 #include "Globals.h"
 #include "Messages.h"
 #include "platform/files/FileSys.h"
@@ -68,7 +69,6 @@ std::vector<SchemaTable> buildSchema() {
     return t;
 }
 
-const QString kGer = QStringLiteral("GER");
 
 // Shows TxtMsg in the message window (which empties it).
 void show(const QString& text) {
@@ -134,6 +134,15 @@ bool DbsWriteTest(const QString& dir) {
     if (!unique.open()) return false;
     unique.close();
     return unique.remove();
+}
+
+void CloseSharedRecordset() {
+    if (!ObjRst) return;
+    try {
+        if (ObjRst->IsOpen()) ObjRst->Close();
+    } catch (...) {
+    }
+    ObjRst.reset();
 }
 
 QString DbsErrorText(const std::exception& e) {
@@ -277,11 +286,7 @@ void OpnDataBase() {
         } else {
             StsDbs = 2;
         }
-        try {
-            ObjRst->Close();
-        } catch (const std::exception&) {
-        }
-        ObjRst.reset();
+        CloseSharedRecordset();
     } else {
         show(QStringLiteral("KVR-DataBase in  [") + DbsKvr +
              QStringLiteral("]  is corrupt. Please copy your DataBase-BackUp") +
@@ -295,7 +300,7 @@ void DbsErrHandler(int kind, const QString& errorText) {
         show(errorText);
         return;
     }
-    const bool ger = LngKvr == kGer;
+    const bool ger = German();
     try {
         replaceDatabase(db::Database::Open(DbsDirectory(DbsKvr, HomKvr), ConDbs, false));
     } catch (const std::exception&) {

@@ -40,6 +40,10 @@ QString DbsDirectory(const QString& dbsKvr, const QString& homKvr);
 // "QQQ.DIR" is created exclusively: an existing one is never touched, a unique name stands in.
 bool DbsWriteTest(const QString& dir);
 
+// Closes the shared recordset ObjRst, a failure of the close ignored, and lets it go: what the
+// readers do however their reading ends.
+void CloseSharedRecordset();
+
 // The text a failure shows the user: a database error's own text, else the exception's.
 QString DbsErrorText(const std::exception& e);
 

@@ -1,5 +1,6 @@
 #include "FieldEditor.h"
 
+#include "core/Language.h"
 #include "core/Globals.h"
 #include "core/HelpKeys.h"
 #include "core/InfoPanel.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr ui::Color Grey = 0x808080, White = 0xFFFFFF, Black = 0, Red = 0x0000FF;
 constexpr double IconWidth = 450;
 
-bool German() { return LngKvr == QLatin1String("GER"); }
 }  // namespace
 
 FieldEditor::FieldEditor() {

@@ -2,7 +2,6 @@
 
 #include "core/Globals.h"
 #include "core/KvrDmy.h"
-#include "core/LoadServices.h"
 #include "core/Pictures.h"
 #include "core/WorkWindows.h"
 #include "platform/files/Numbers.h"

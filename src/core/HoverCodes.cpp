@@ -1,5 +1,6 @@
 #include "HoverCodes.h"
 
+#include "core/Language.h"
 #include "core/Globals.h"
 #include "core/WorkIcons.h"
 
@@ -36,7 +37,7 @@ void HoverCode::SetInfText(int c) {
 }
 
 void SetMouHint(int IDXx) {
-    const bool de = LngKvr == QLatin1String("GER");
+    const bool de = German();
     if (IDXx == hov::Idle) {
         TxtMsg = de ? QStringLiteral("Der MausZeiger steht auf keinem aktivierbaren Symbol des "
                                      "Formulars.") +

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include "core/Language.h"
 #include "Globals.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/FileSys.h"
@@ -271,7 +272,7 @@ bool SavIniFile() {
     const QString path = FilePath(HomKvr, QStringLiteral("KVR.INI"));
     QString reason;
     if (WriteTextFile(path, IniFileText(), &reason)) return true;
-    TxtMsg = (LngKvr == QLatin1String("GER")
+    TxtMsg = (German()
                   ? QStringLiteral("- Die Datei KVR.INI konnte nicht geschrieben werden (")
                   : QStringLiteral("- File KVR.INI could not be written ("))
              + reason + QStringLiteral(") -");

@@ -1,5 +1,6 @@
 #include "KvrAsk.h"
 
+#include "core/Language.h"
 #include "core/Globals.h"
 #include "core/Pictures.h"
 #include "platform/files/Numbers.h"
@@ -99,7 +100,7 @@ void KvrAsk::KvrAskLodForm() {
     InfImg.Move(0, 0);
     AnsPct[0].Move(logoLeft - 1200, H - 600, CellWidth, CellHeight);
     AnsPct[1].Move(AnsPct[0].Left() - 2700, H - 600, CellWidth, CellHeight);
-    const double column = LngKvr == QLatin1String("GER") ? 0 : -CellWidth;
+    const double column = German() ? 0 : -CellWidth;
     AnsImg(0).Move(column, -CellHeight);
     AnsImg(1).Move(column, 0);
     highlighted_ = 0;

@@ -1,5 +1,6 @@
 #include "KvrInf.h"
 
+#include "core/Language.h"
 #include "core/Globals.h"
 #include "core/NoticeLayout.h"
 #include "core/Pictures.h"
@@ -21,7 +22,6 @@ namespace {
 
 const QChar kBreak(0x00A4);  // "¤", a line break inside a help text
 
-bool German() { return LngKvr == QLatin1String("GER"); }
 
 // The tag of a tag line ("[01010248]" after leading blanks), or an empty string.
 QString TagOfLine(const QString& line) {

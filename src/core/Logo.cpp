@@ -10,9 +10,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/ProgramState.h"
+
 namespace kvr {
 
-QString TxtPct;
+namespace {
+struct LogoState {
+    QString TxtPct;
+};
+LogoState g;
+const StateReset kReset{[] { g = LogoState{}; }};
+}  // namespace
+
+QString& TxtPct = g.TxtPct;
 
 namespace {
 

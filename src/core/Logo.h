@@ -15,7 +15,7 @@
 namespace kvr {
 
 // The whole logo file, one character per byte; empty until it has been read.
-extern QString TxtPct;
+extern QString& TxtPct;
 
 // Draws the logo on the printer page being composed, its origin at (LFTprn, TOPprn) printer
 // twips, every unit scaled by SCLprn. Draws nothing when the file is missing or damaged (no

@@ -1,34 +1,31 @@
 #include "Messages.h"
 
-#include "Globals.h"
-
-#include <QDebug>
+#include "core/Globals.h"
+#include "core/KitSlots.h"
+#include "core/Language.h"
 
 namespace kvr {
-namespace {
-// Before the windows exist a message still reaches the user on the terminal, and a question is
-// answered "no", the answer every question window preselects.
-std::function<void()>& messageHandler() {
-    static std::function<void()> h = [] {
-        qWarning().noquote() << TxtMsg;
-        TxtMsg.clear();
-    };
-    return h;
-}
-std::function<void()>& questionHandler() {
-    static std::function<void()> h = [] { TxtAsk = QStringLiteral("-"); };
-    return h;
-}
-}  // namespace
 
-void ShowMessage() { messageHandler()(); }
-void AskQuestion() { questionHandler()(); }
+void ShowMessage() { KitCalls().showMessage(); }
 
-void SetMessageHandler(std::function<void()> handler) {
-    if (handler) messageHandler() = std::move(handler);
+void ShowMessage(const QString& text) {
+    TxtMsg = text;
+    ShowMessage();
 }
-void SetQuestionHandler(std::function<void()> handler) {
-    if (handler) questionHandler() = std::move(handler);
+
+void AskQuestion() { KitCalls().askQuestion(); }
+
+QString NotAvailableText(const Missing& m) {
+    return German() ? QString::fromUtf8(m.german) + QStringLiteral(" ist in dieser Version nicht verfügbar.")
+                    : QString::fromUtf8(m.english) + QStringLiteral(" is not available in this version.");
+}
+
+std::function<void()> SaysNotAvailable(Missing m) {
+    return [m] { ShowMessage(NotAvailableText(m)); };
+}
+
+std::function<void()> NotesNotAvailable(Missing m) {
+    return [m] { TxtMsg = NotAvailableText(m); };
 }
 
 }  // namespace kvr

@@ -22,174 +22,6 @@ constexpr double kPi = 3.14159265358979;
 QImage blank(int w, int h, QColor fill = Qt::transparent) { return BlankPicture(w, h, fill); }
 QFont face(double pixels, bool bold = true) { return PictureFace(pixels, bold); }
 
-// A small model rocket pointing up and to the right, its nose at the origin of the painter.
-void rocket(QPainter& p, double size, QColor body, QColor fins) {
-    p.save();
-    p.setPen(Qt::NoPen);
-    QPainterPath hull;
-    hull.moveTo(0, 0);
-    hull.cubicTo(size * 0.18, size * 0.25, size * 0.2, size * 0.5, size * 0.16, size);
-    hull.lineTo(-size * 0.16, size);
-    hull.cubicTo(-size * 0.2, size * 0.5, -size * 0.18, size * 0.25, 0, 0);
-    p.setBrush(body);
-    p.drawPath(hull);
-    p.setBrush(fins);
-    p.drawPolygon(QPolygonF({QPointF(size * 0.16, size * 0.7), QPointF(size * 0.36, size * 1.05),
-                             QPointF(size * 0.16, size)}));
-    p.drawPolygon(QPolygonF({QPointF(-size * 0.16, size * 0.7),
-                             QPointF(-size * 0.36, size * 1.05), QPointF(-size * 0.16, size)}));
-    p.setBrush(QColor(255, 170, 40));
-    p.drawEllipse(QPointF(0, size * 1.12), size * 0.1, size * 0.16);
-    p.restore();
-}
-
-// A measuring station: an instrument on a tripod, standing on the ground point (x, y).
-void station(QPainter& p, double x, double y, double size, QColor c) {
-    p.save();
-    p.setPen(QPen(c, std::max(1.0, size * 0.08)));
-    p.drawLine(QPointF(x, y - size * 0.6), QPointF(x - size * 0.35, y));
-    p.drawLine(QPointF(x, y - size * 0.6), QPointF(x + size * 0.35, y));
-    p.drawLine(QPointF(x, y - size * 0.6), QPointF(x, y));
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawRect(QRectF(x - size * 0.2, y - size * 0.85, size * 0.4, size * 0.25));
-    p.drawRect(QRectF(x + size * 0.1, y - size * 0.95, size * 0.35, size * 0.12));
-    p.restore();
-}
-
-// ---- backdrop -----------------------------------------------------------------------------
-
-QImage makeBackdrop() {
-    const int W = 1024, H = 768;
-    QImage img(W, H, QImage::Format_RGB32);
-    img.fill(QColor(0, 0, 16));  // &H100000, the backdrop's own colour
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    // Sky: the upper part stays in the backdrop colour, brightening toward the horizon.
-    const int horizon = 600;
-    QLinearGradient sky(0, 360, 0, horizon);
-    sky.setColorAt(0, QColor(0, 0, 16));
-    sky.setColorAt(1, QColor(28, 24, 72));
-    p.fillRect(QRect(0, 360, W, horizon - 360), sky);
-
-    // Stars from a fixed sequence, so that every run shows the same sky.
-    uint32_t seed = 20240611u;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return seed >> 8;
-    };
-    for (int i = 0; i < 260; ++i) {
-        const int x = int(next() % W), y = int(next() % (horizon - 40));
-        const int b = 90 + int(next() % 150);
-        const double r = (next() % 10) == 0 ? 1.3 : 0.7;
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(b, b, std::min(255, b + 30)));
-        p.drawEllipse(QPointF(x + 0.5, y + 0.5), r, r);
-    }
-
-    // The flight: a dashed track from the launch rail to its apogee, the bearing lines of three
-    // stations meeting there.
-    const QPointF launch(300, 640), apogee(610, 150);
-    const QPointF stations[] = {QPointF(120, 690), QPointF(560, 705), QPointF(900, 672)};
-    p.setPen(QPen(QColor(70, 150, 110, 150), 1.2, Qt::DashLine));
-    for (const QPointF& s : stations) p.drawLine(s + QPointF(4, -18), apogee);
-    QPainterPath track(launch);
-    track.cubicTo(QPointF(330, 420), QPointF(470, 190), apogee);
-    p.setPen(QPen(QColor(255, 200, 80, 190), 2, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    p.drawPath(track);
-    QRadialGradient glow(apogee, 26);
-    glow.setColorAt(0, QColor(255, 240, 170, 230));
-    glow.setColorAt(1, QColor(255, 200, 80, 0));
-    p.setPen(Qt::NoPen);
-    p.setBrush(glow);
-    p.drawEllipse(apogee, 26, 26);
-    p.setBrush(QColor(255, 250, 220));
-    p.drawEllipse(apogee, 3.5, 3.5);
-
-    // Ground: two rows of dark hills.
-    QPainterPath far;
-    far.moveTo(0, horizon);
-    for (int x = 0; x <= W; x += 16)
-        far.lineTo(x, horizon - 18 - 14 * std::sin(x / 90.0) - 8 * std::sin(x / 31.0));
-    far.lineTo(W, H);
-    far.lineTo(0, H);
-    p.setBrush(QColor(12, 26, 30));
-    p.drawPath(far);
-    QPainterPath near;
-    near.moveTo(0, 660);
-    for (int x = 0; x <= W; x += 16) near.lineTo(x, 668 - 10 * std::sin(x / 140.0 + 1.0));
-    near.lineTo(W, H);
-    near.lineTo(0, H);
-    p.setBrush(QColor(6, 16, 14));
-    p.drawPath(near);
-
-    // Launch rail with a rocket leaving it, and the stations.
-    p.setPen(QPen(QColor(150, 150, 160), 2));
-    p.drawLine(QPointF(290, 672), QPointF(310, 600));
-    p.setTransform(QTransform().translate(318, 560).rotate(14));
-    rocket(p, 34, QColor(230, 230, 240), QColor(210, 40, 40));
-    p.resetTransform();
-    for (const QPointF& s : stations) station(p, s.x(), s.y(), 26, QColor(150, 170, 160));
-
-    // Name of the program, quietly in the lower right.
-    p.setFont(face(30));
-    p.setPen(QColor(60, 80, 150));
-    p.drawText(QRect(0, 715, W - 24, 44), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("KVR-Altitude"));
-    p.end();
-    return img;
-}
-
-// ---- logo ---------------------------------------------------------------------------------
-
-void drawLogo(QPainter& p, QRectF r, bool active) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
-    g.setColorAt(0, active ? QColor(20, 40, 120) : QColor(90, 90, 100));
-    g.setColorAt(1, active ? QColor(6, 12, 50) : QColor(60, 60, 66));
-    p.setPen(QPen(active ? QColor(120, 160, 255) : QColor(150, 150, 150), 1));
-    p.setBrush(g);
-    p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
-    // The flight's arc and its apogee star.
-    p.setPen(QPen(active ? QColor(255, 200, 80) : QColor(190, 190, 190), 1.2, Qt::DashLine));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath arc(QPointF(r.left() + 10, r.bottom() - 8));
-    arc.quadTo(QPointF(r.left() + r.width() * 0.45, r.top() - 4),
-               QPointF(r.right() - 10, r.bottom() - 10));
-    p.drawPath(arc);
-    p.setTransform(QTransform(p.transform()).translate(r.left() + 18, r.top() + 20).rotate(25),
-                   false);
-    rocket(p, 12, active ? QColor(240, 240, 250) : QColor(200, 200, 200),
-           active ? QColor(220, 50, 50) : QColor(130, 130, 130));
-    p.restore();
-    p.save();
-    p.setFont(face(r.height() * 0.42));
-    p.setPen(active ? QColor(0, 40, 0) : QColor(40, 40, 40));
-    const QRectF text = r.adjusted(0, r.height() * 0.22, 0, 0);
-    p.drawText(text.translated(1.5, 1.5), Qt::AlignCenter, QStringLiteral("KVR"));
-    p.setPen(active ? QColor(0, 255, 255) : QColor(210, 210, 210));
-    p.drawText(text, Qt::AlignCenter, QStringLiteral("KVR"));
-    p.restore();
-}
-
-QImage makeLogo() {
-    QImage img = blank(90, 60);
-    QPainter p(&img);
-    drawLogo(p, QRectF(0, 0, 90, 60), true);
-    return img;
-}
-
-QImage makeBarHeader() {
-    QImage img = blank(90, 120, QColor(192, 192, 192));
-    QPainter p(&img);
-    drawLogo(p, QRectF(0, 0, 90, 60), true);
-    drawLogo(p, QRectF(0, 60, 90, 60), false);
-    return img;
-}
-
 // ---- stop sign ----------------------------------------------------------------------------
 
 QPolygonF octagon(QPointF c, double r) {
@@ -288,213 +120,37 @@ QImage makeInfoStrip() {
     return img;
 }
 
-// ---- bar icons ----------------------------------------------------------------------------
+// ---- window boxes ---------------------------------------------------------------------
 
-// One icon frame of 32 x 24 at y: look 0 normal, 1 lit, 2 pressed.
-void iconFrame(QPainter& p, int y, int look, const std::function<void(QPainter&)>& glyph) {
-    const QRect r(1, y + 1, 30, 22);
+using Glyph = std::function<void(QPainter&, bool lit)>;
+
+// One box cell of 17 x 17 at (x, y) in the close box's style.
+void boxCell(QPainter& p, int x, int y, int look, const Glyph& glyph) {
+    const QRect r(x + 1, y + 1, 15, 15);
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(r, look == 1 ? QColor(224, 224, 200) : QColor(192, 192, 192));
-    const QColor hi = look == 2 ? QColor(64, 64, 64) : QColor(255, 255, 255);
-    const QColor lo = look == 2 ? QColor(255, 255, 255) : QColor(64, 64, 64);
-    p.setPen(hi);
+    p.fillRect(r, look == 1 ? QColor(210, 225, 210) : QColor(192, 192, 192));
+    p.setPen(look == 2 ? QColor(0, 0, 0) : QColor(255, 255, 255));
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(lo);
+    p.setPen(look == 2 ? QColor(255, 255, 255) : QColor(0, 0, 0));
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
-    if (look == 1) {
-        // An outlined rectangle covers one pixel more than its size: the orange line stays
-        // inside the dark bottom and right edges.
-        p.setPen(QColor(255, 160, 0));
-        p.drawRect(r.adjusted(1, 1, -2, -2));
-    }
     p.restore();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.translate(16 + (look == 2 ? 1 : 0), y + 12 + (look == 2 ? 1 : 0));
-    glyph(p);
+    const int d = look == 2 ? 1 : 0;
+    p.translate(x + 8.5 + d, y + 8.5 + d);
+    glyph(p, look == 1);
     p.restore();
 }
 
-void glyphText(QPainter& p, const QString& t, QColor c, double px = 12) {
-    p.setFont(face(px));
-    p.setPen(c);
-    p.drawText(QRectF(-15, -11, 30, 22), Qt::AlignCenter, t);
-}
-
-std::function<void(QPainter&)> barGlyph(int code) {
-    switch (code) {
-    case 1:
-        return [](QPainter& p) { station(p, 0, 8, 18, QColor(0, 70, 40)); };
-    case 2:
-        return [](QPainter& p) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(QColor(180, 140, 20));
-            p.drawRect(QRectF(-4, -2, 8, 10));
-            p.setBrush(QColor(150, 150, 160));
-            p.drawRect(QRectF(-11, 1, 7, 7));
-            p.setBrush(QColor(160, 90, 40));
-            p.drawRect(QRectF(4, 3, 7, 5));
-            p.setBrush(QColor(230, 190, 0));
-            p.drawEllipse(QPointF(0, -6), 3.2, 3.2);
-        };
-    case 3:
-        return [](QPainter& p) {
-            p.setPen(QPen(QColor(0, 0, 150), 1, Qt::DotLine));
-            p.drawLine(QPointF(-12, 8), QPointF(4, -9));
-            p.drawLine(QPointF(12, 8), QPointF(4, -9));
-            p.translate(4, -10);
-            p.rotate(20);
-            rocket(p, 9, QColor(250, 250, 250), QColor(200, 30, 30));
-        };
-    case 4:
-        return [](QPainter& p) {
-            p.setPen(QPen(QColor(0, 0, 140), 1.4));
-            p.setBrush(QColor(255, 255, 220));
-            p.drawPolygon(QPolygonF({QPointF(-11, 8), QPointF(11, 8), QPointF(2, -9)}));
-            p.setPen(QPen(QColor(200, 0, 0), 1.2));
-            p.drawLine(QPointF(2, -9), QPointF(2, 8));
-        };
-    case 21:
-        return [](QPainter& p) {
-            p.setPen(QPen(QColor(90, 60, 0), 1));
-            p.setBrush(QColor(240, 200, 80));
-            p.drawRect(QRectF(-11, -7, 22, 15));
-            p.setPen(QColor(60, 40, 0));
-            for (int i = 0; i < 3; ++i) p.drawLine(QPointF(-8, -3 + 4 * i), QPointF(8, -3 + 4 * i));
-        };
-    case 22:
-        return [](QPainter& p) {
-            p.rotate(-40);
-            p.setPen(QPen(QColor(60, 60, 0), 1));
-            p.setBrush(QColor(250, 210, 40));
-            p.drawRect(QRectF(-10, -2.5, 16, 5));
-            p.setBrush(QColor(240, 170, 170));
-            p.drawRect(QRectF(6, -2.5, 3, 5));
-            p.setBrush(QColor(40, 40, 40));
-            p.drawPolygon(QPolygonF({QPointF(-10, -2.5), QPointF(-14, 0), QPointF(-10, 2.5)}));
-        };
-    case 23:
-        return [](QPainter& p) {
-            QPolygonF star;
-            for (int i = 0; i < 10; ++i) {
-                const double r = i % 2 ? 4.0 : 10.0, a = -kPi / 2 + i * kPi / 5;
-                star << QPointF(r * std::cos(a), r * std::sin(a));
-            }
-            p.setPen(QPen(QColor(120, 80, 0), 1));
-            p.setBrush(QColor(255, 230, 40));
-            p.drawPolygon(star);
-        };
-    case 40:
-        return [](QPainter& p) {
-            p.setPen(QPen(QColor(30, 30, 30), 1.2));
-            p.setBrush(QColor(0, 60, 120));
-            p.drawRect(QRectF(-11, -9, 22, 14));
-            p.drawLine(QPointF(0, 5), QPointF(0, 8));
-            p.drawLine(QPointF(-6, 9), QPointF(6, 9));
-            p.setPen(QColor(0, 255, 255));
-            for (int i = 0; i < 3; ++i)
-                p.drawLine(QPointF(-8, -6 + 3.5 * i), QPointF(7, -6 + 3.5 * i));
-        };
-    case 46:
-        return [](QPainter& p) {
-            p.setPen(QPen(QColor(40, 40, 40), 1));
-            p.setBrush(QColor(255, 255, 255));
-            p.drawRect(QRectF(-6, -10, 12, 7));
-            p.setBrush(QColor(110, 110, 120));
-            p.drawRect(QRectF(-11, -3, 22, 9));
-            p.setBrush(QColor(255, 255, 255));
-            p.drawRect(QRectF(-6, 4, 12, 5));
-        };
-    case 47:
-        return [](QPainter& p) {
-            p.setPen(QPen(QColor(40, 40, 60), 1.2));
-            p.setBrush(QColor(150, 150, 170));
-            QPolygonF gear;
-            for (int i = 0; i < 16; ++i) {
-                const double r = i % 2 ? 7.0 : 10.0, a = i * kPi / 8;
-                gear << QPointF(r * std::cos(a), r * std::sin(a));
-            }
-            p.drawPolygon(gear);
-            p.setBrush(QColor(192, 192, 192));
-            p.drawEllipse(QPointF(0, 0), 3, 3);
-        };
-    case 48:
-        return [](QPainter& p) {
-            p.setPen(QPen(QColor(0, 0, 120), 1.2));
-            p.setBrush(QColor(60, 110, 230));
-            p.drawEllipse(QPointF(0, 0), 10, 10);
-            glyphText(p, QStringLiteral("i"), QColor(255, 255, 255), 15);
-        };
-    case 91:
-        return [](QPainter& p) {
-            p.setPen(QPen(QColor(20, 20, 60), 1));
-            p.setBrush(QColor(0, 60, 120));
-            p.drawRect(QRectF(-11, -9, 22, 17));
-            p.setBrush(QColor(192, 192, 192));
-            p.drawRect(QRectF(-5, 3, 10, 3));
-        };
-    case 99:
-        return [](QPainter& p) {
-            p.setPen(QPen(QColor(0, 120, 0), 2.2, Qt::SolidLine, Qt::RoundCap));
-            p.drawArc(QRectF(-8, -8, 16, 16), 120 * 16, 300 * 16);
-            p.drawLine(QPointF(0, -10), QPointF(0, -1));
-        };
-    default:
-        return [code](QPainter& p) {
-            glyphText(p, QString::number(code), QColor(0, 0, 0));
-        };
-    }
-}
-
-QImage makeBarIcon(int code) {
-    const int h = BarIconStripHeight(code) / 15;
-    QImage img = blank(32, h, QColor(192, 192, 192));
+QImage boxStrip(const Glyph& glyph) {
+    QImage img = blank(34, 34);
     QPainter p(&img);
-    const auto glyph = barGlyph(code);
-    for (int look = 0; look < 3; ++look) iconFrame(p, 24 * look, look, glyph);
-    if (code == 99) {
-        // Ending: the switch turns from green over yellow to red while its ring closes.
-        for (int k = 0; k < 8; ++k) {
-            const int y = 71 + 23 * k;
-            const double t = k / 7.0;
-            iconFrame(p, y, 2, [t](QPainter& q) {
-                const QColor c = QColor::fromHsvF((1 - t) / 3.0, 1.0, 0.8);
-                q.setPen(QPen(c, 2.2, Qt::SolidLine, Qt::RoundCap));
-                const int gap = int(60 * (1 - t));
-                q.drawArc(QRectF(-8, -8, 16, 16), (90 + gap) * 16, (360 - 2 * gap) * 16);
-                q.drawLine(QPointF(0, -10 + 9 * t), QPointF(0, -1));
-            });
-        }
-    } else if (code == 91) {
-        // Hiding: the screen's blind comes down.
-        for (int k = 3; k * 24 < h; ++k) {
-            const double t = std::min(1.0, (k - 2) / 9.0);
-            iconFrame(p, 24 * k, 2, [t](QPainter& q) {
-                q.setPen(QPen(QColor(20, 20, 60), 1));
-                q.setBrush(QColor(0, 60, 120));
-                q.drawRect(QRectF(-11, -9, 22, 17));
-                q.setBrush(QColor(120, 120, 120));
-                q.drawRect(QRectF(-11, -9, 22, 17 * t));
-            });
-        }
-    } else if (code == 46) {
-        // Printing: a sheet comes out of the printer.
-        for (int k = 0; 360 + 345 * (k + 1) + 360 <= BarIconStripHeight(46) + 345; ++k) {
-            const int y = (360 + 345 * (k + 1)) / 15;
-            if (y + 24 > h) break;
-            const double t = (k % 8) / 7.0;
-            iconFrame(p, y, 1, [t](QPainter& q) {
-                q.setPen(QPen(QColor(40, 40, 40), 1));
-                q.setBrush(QColor(110, 110, 120));
-                q.drawRect(QRectF(-11, -6, 22, 9));
-                q.setBrush(QColor(255, 255, 255));
-                q.drawRect(QRectF(-6, 1, 12, 2 + 7 * t));
-            });
-        }
-    }
+    boxCell(p, 0, 0, 0, glyph);    // normal: top 0
+    boxCell(p, 0, 16, 1, glyph);   // lit: top -240
+    boxCell(p, 17, 16, 2, glyph);  // pressed: (-255, -240)
     return img;
 }
 
@@ -526,9 +182,75 @@ QImage makeCloseBox() {
     return img;
 }
 
+}  // namespace
+
+// A small model rocket pointing up and to the right, its nose at the origin of the painter.
+void DrawRocket(QPainter& p, double size, QColor body, QColor fins) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    QPainterPath hull;
+    hull.moveTo(0, 0);
+    hull.cubicTo(size * 0.18, size * 0.25, size * 0.2, size * 0.5, size * 0.16, size);
+    hull.lineTo(-size * 0.16, size);
+    hull.cubicTo(-size * 0.2, size * 0.5, -size * 0.18, size * 0.25, 0, 0);
+    p.setBrush(body);
+    p.drawPath(hull);
+    p.setBrush(fins);
+    p.drawPolygon(QPolygonF({QPointF(size * 0.16, size * 0.7), QPointF(size * 0.36, size * 1.05),
+                             QPointF(size * 0.16, size)}));
+    p.drawPolygon(QPolygonF({QPointF(-size * 0.16, size * 0.7),
+                             QPointF(-size * 0.36, size * 1.05), QPointF(-size * 0.16, size)}));
+    p.setBrush(QColor(255, 170, 40));
+    p.drawEllipse(QPointF(0, size * 1.12), size * 0.1, size * 0.16);
+    p.restore();
+}
+
+// ---- logo ---------------------------------------------------------------------------------
+
+void DrawLogo(QPainter& p, QRectF r, bool active) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, active ? QColor(20, 40, 120) : QColor(90, 90, 100));
+    g.setColorAt(1, active ? QColor(6, 12, 50) : QColor(60, 60, 66));
+    p.setPen(QPen(active ? QColor(120, 160, 255) : QColor(150, 150, 150), 1));
+    p.setBrush(g);
+    p.drawRoundedRect(r.adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    // The flight's arc and its apogee star.
+    p.setPen(QPen(active ? QColor(255, 200, 80) : QColor(190, 190, 190), 1.2, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath arc(QPointF(r.left() + 10, r.bottom() - 8));
+    arc.quadTo(QPointF(r.left() + r.width() * 0.45, r.top() - 4),
+               QPointF(r.right() - 10, r.bottom() - 10));
+    p.drawPath(arc);
+    p.setTransform(QTransform(p.transform()).translate(r.left() + 18, r.top() + 20).rotate(25),
+                   false);
+    DrawRocket(p, 12, active ? QColor(240, 240, 250) : QColor(200, 200, 200),
+           active ? QColor(220, 50, 50) : QColor(130, 130, 130));
+    p.restore();
+    p.save();
+    p.setFont(face(r.height() * 0.42));
+    p.setPen(active ? QColor(0, 40, 0) : QColor(40, 40, 40));
+    const QRectF text = r.adjusted(0, r.height() * 0.22, 0, 0);
+    p.drawText(text.translated(1.5, 1.5), Qt::AlignCenter, QStringLiteral("KVR"));
+    p.setPen(active ? QColor(0, 255, 255) : QColor(210, 210, 210));
+    p.drawText(text, Qt::AlignCenter, QStringLiteral("KVR"));
+    p.restore();
+}
+
+namespace {
+QImage makeLogo() {
+    QImage img = blank(90, 60);
+    QPainter p(&img);
+    DrawLogo(p, QRectF(0, 0, 90, 60), true);
+    return img;
+}
+
+}  // namespace
+
 // ---- pointers -----------------------------------------------------------------------------
 
-QImage makeArrow(const std::function<void(QPainter&)>& badge) {
+QImage ArrowPicture(const std::function<void(QPainter&)>& badge) {
     QImage img = blank(32, 32);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -541,14 +263,8 @@ QImage makeArrow(const std::function<void(QPainter&)>& badge) {
     return img;
 }
 
-}  // namespace
-
 // ---- public -------------------------------------------------------------------------------
 
-const QImage& PictureBackdrop() {
-    static const QImage img = makeBackdrop();
-    return img;
-}
 
 const QImage& PictureLogo() {
     static const QImage img = makeLogo();
@@ -570,26 +286,8 @@ const QImage& PictureInfoStrip() {
     return img;
 }
 
-const QImage& PictureBarHeader() {
-    static const QImage img = makeBarHeader();
-    return img;
-}
 
-int BarIconStripHeight(int code) {
-    switch (code) {
-    case 46: return 6255;
-    case 91: return 4320;
-    case 99: return 3840;
-    default: return 1080;
-    }
-}
 
-const QImage& PictureBarIcon(int code) {
-    static std::map<int, QImage> cache;
-    auto it = cache.find(code);
-    if (it == cache.end()) it = cache.emplace(code, makeBarIcon(code)).first;
-    return it->second;
-}
 
 const QImage& PictureCloseBox() {
     static const QImage img = makeCloseBox();
@@ -597,7 +295,7 @@ const QImage& PictureCloseBox() {
 }
 
 const QImage& PicturePointer() {
-    static const QImage img = makeArrow([](QPainter& p) {
+    static const QImage img = ArrowPicture([](QPainter& p) {
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(255, 200, 0));
         p.drawEllipse(QPointF(18, 22), 3.5, 3.5);
@@ -610,28 +308,7 @@ const QImage& PicturePointer() {
 
 QPoint PointerHotSpot() { return QPoint(1, 1); }
 
-const QImage& PictureTerminatePointer() {
-    static const QImage img = makeArrow([](QPainter& p) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(205, 0, 0));
-        p.drawEllipse(QPointF(20, 22), 6, 6);
-        p.setPen(QPen(QColor(255, 255, 255), 1.6));
-        p.drawLine(QPointF(17.5, 19.5), QPointF(22.5, 24.5));
-        p.drawLine(QPointF(22.5, 19.5), QPointF(17.5, 24.5));
-    });
-    return img;
-}
 
-const QImage& PictureMouImg(int index) {
-    static const QImage plain = makeArrow({});
-    static const QImage busy = makeArrow([](QPainter& p) {
-        p.setPen(QPen(QColor(0, 0, 0), 1));
-        p.setBrush(QColor(230, 200, 120));
-        p.drawPolygon(QPolygonF({QPointF(15, 16), QPointF(25, 16), QPointF(15, 28),
-                                 QPointF(25, 28)}));
-    });
-    return index == 1 ? busy : plain;
-}
 
 QImage BlankPicture(int w, int h, QColor fill) {
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -645,6 +322,53 @@ QFont PictureFace(double pixels, bool bold) {
     f.setBold(bold);
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
+}
+
+const QImage& PictureWinDonImg() {
+    static const QImage img = boxStrip([](QPainter& p, bool lit) {
+        p.setPen(QPen(lit ? QColor(0, 150, 0) : QColor(0, 0, 0), 2));
+        p.drawLine(QPointF(-4.5, 0), QPointF(-1.5, 3.5));
+        p.drawLine(QPointF(-1.5, 3.5), QPointF(4.5, -4));
+    });
+    return img;
+}
+
+const QImage& PictureWinEscImg() {
+    static const QImage img = boxStrip([](QPainter& p, bool lit) {
+        // A hooked arrow back.
+        p.setPen(QPen(lit ? QColor(200, 0, 0) : QColor(0, 0, 0), 1.6));
+        QPainterPath hook;
+        hook.moveTo(-4, -2);
+        hook.lineTo(2, -2);
+        hook.cubicTo(6, -2, 6, 4, 2, 4);
+        hook.lineTo(-2, 4);
+        p.drawPath(hook);
+        p.drawLine(QPointF(-4, -2), QPointF(-1, -5));
+        p.drawLine(QPointF(-4, -2), QPointF(-1, 1));
+    });
+    return img;
+}
+
+const QImage& PictureWinIcoImg() {
+    static const QImage img = [] {
+        QImage i = blank(16, 16);
+        QPainter p(&i);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(200, 0, 0));
+        QPainterPath body;
+        body.moveTo(8, 1);
+        body.lineTo(10, 5);
+        body.lineTo(10, 11);
+        body.lineTo(12.5, 15);
+        body.lineTo(3.5, 15);
+        body.lineTo(6, 11);
+        body.lineTo(6, 5);
+        body.closeSubpath();
+        p.drawPath(body);
+        return i;
+    }();
+    return img;
 }
 
 }  // namespace kvr

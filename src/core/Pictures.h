@@ -1,11 +1,16 @@
 #pragma once
-// The program's pictures, drawn by code when first asked for and then kept: the backdrop, the
-// logo, the notice windows' signs and answers, the main bar's header and icon strips, the
-// close box and the mouse pointers. Sizes are pixels (15 twips each).
+// The pictures every window of the program shares, drawn by code when first asked for and then
+// kept: the logo, the notice windows' signs and answers, the close box, the save and cancel
+// boxes, the window icon and the mouse pointer. Sizes are pixels (15 twips each).
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPoint>
+#include <QRectF>
+
+#include <functional>
+
+class QPainter;
 
 namespace kvr {
 
@@ -13,9 +18,12 @@ namespace kvr {
 // the program's lettering face (Arial's stand-in) at a pixel size.
 QImage BlankPicture(int w, int h, QColor fill = Qt::transparent);
 QFont PictureFace(double pixels, bool bold = true);
+// The program's logo drawn into the rectangle, in its active or inactive colours; a small model
+// rocket with its nose at the painter's origin; the arrow pointer with a badge drawn over it.
+void DrawLogo(QPainter& p, QRectF r, bool active);
+void DrawRocket(QPainter& p, double size, QColor body, QColor fins);
+QImage ArrowPicture(const std::function<void(QPainter&)>& badge);
 
-// Backdrop of KVR_SCR: 1024 x 768, 24-bit colour.
-const QImage& PictureBackdrop();
 // The program's logo on the notice windows: 90 x 60 (1350 x 900 twips).
 const QImage& PictureLogo();
 // The stop sign of the message window in pose 0 (shadow toward the bottom right), 1 (flat),
@@ -28,13 +36,6 @@ const QImage& PictureAnswer(int index);
 // mark turning into an exclamation mark and back.
 const QImage& PictureInfoStrip();
 
-// The main bar's header: two frames of 90 x 60 one above the other (active, inactive).
-const QImage& PictureBarHeader();
-// Icon strip of the main bar for a command code (1..4, 21..23, 40, 46..48, 91, 99): 32 pixels
-// wide, frames of 24 pixels (normal, lit, pressed), the longer strips with their animation.
-const QImage& PictureBarIcon(int code);
-// Height in twips of the bar icon's strip (1080, or 6255, 4320, 3840 for 46, 91, 99).
-int BarIconStripHeight(int code);
 
 // The close-box strip: 34 x 34, cells of 17 x 17 (normal, lit; pressed in the lower left).
 const QImage& PictureCloseBox();
@@ -42,9 +43,11 @@ const QImage& PictureCloseBox();
 // The custom mouse pointer of the hot spots, with its hot spot.
 const QImage& PicturePointer();
 QPoint PointerHotSpot();
-// The terminate icon's pointer shown while the program ends.
-const QImage& PictureTerminatePointer();
-// The bar's pointer pictures MouImg(0) (the last pointer of the shutdown) and MouImg(1).
-const QImage& PictureMouImg(int index);
+// Window box strips in the layout of the close box (34 x 34; normal at (0, 0), lit at top
+// -240, pressed at (-255, -240)): WinDonImg the use (save) box, WinEscImg the cancel box.
+const QImage& PictureWinDonImg();
+const QImage& PictureWinEscImg();
+// The small window icon WinIcoImg (16 x 16).
+const QImage& PictureWinIcoImg();
 
 }  // namespace kvr

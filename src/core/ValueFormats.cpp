@@ -1,5 +1,6 @@
 #include "ValueFormats.h"
 
+#include "core/Language.h"
 #include "core/Globals.h"
 #include "platform/files/Numbers.h"
 
@@ -32,7 +33,6 @@ int codeDigit(const QString& code, int pos) {
     return c.isDigit() ? c.digitValue() : 0;
 }
 
-bool isGerman() { return LngKvr == QLatin1String("GER"); }
 
 // A number text in exponent form ("1E-06", "-1.5E+07") written out without the exponent, in
 // the same shortest layout (".000001"); any other text is returned as it is.
@@ -158,7 +158,7 @@ QString VerInpValue(const QString& TXTinp, const QString& FMTinp) {
             return t;
         }
         s += QString(d - (s.size() - a), QLatin1Char('0'));
-        if (isGerman()) s[a - 1] = QLatin1Char(',');
+        if (German()) s[a - 1] = QLatin1Char(',');
         return s;
     }
 
@@ -206,7 +206,7 @@ QString FmtValue(const QString& TXTval, const QString& FMTinp) {
         const int d = codeDigit(FMTinp, 7);
         s = s.left(a + d);  // further decimals are cut, not rounded
         s += QString(d - (s.size() - a), QLatin1Char('0'));
-        if (isGerman()) s[a - 1] = QLatin1Char(',');
+        if (German()) s[a - 1] = QLatin1Char(',');
         return s;
     }
     return s;

@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/InfoPanel.h"
-#include "core/KvrCtr.h"
+#include "core/KitSlots.h"
 #include "core/KvrDmy.h"
 #include "core/WorkPictures.h"
 #include "core/WorkWindows.h"
@@ -14,15 +14,6 @@
 #include <algorithm>
 
 namespace kvr {
-
-namespace {
-
-void MarkOpen(int k, bool open) {
-    if (OpnWrk.size() < 5) OpnWrk = OpnWrk.leftJustified(5, QLatin1Char(' '));
-    OpnWrk[k - 1] = open ? QLatin1Char('*') : QLatin1Char(' ');
-}
-
-}  // namespace
 
 WorkWindow::WorkWindow(int k, WrkLst& l, RecordList::Options options)
     : ChromeForm(ChromeParts{}), Number(k), lst(l), list(*this, l, options) {
@@ -62,11 +53,10 @@ WorkWindow::WorkWindow(int k, WrkLst& l, RecordList::Options options)
 }
 
 void WorkWindow::Register() {
-    WorkWindowEntry e;
-    e.form = [this]() -> ui::Form* { return this; };
-    e.show = [this] { Show(); };
-    e.unload = [this] { Unload(); };
-    RegisterWorkWindow(Number, std::move(e));
+    WorkWindowSlots& s = KitCalls().work[size_t(Number)];
+    s.form = [this]() -> ui::Form* { return this; };
+    s.show = [this] { Show(); };
+    s.unload = [this] { Unload(); };
 }
 
 std::optional<HoverText> WorkWindow::HoverTextOf(int code) {
@@ -159,7 +149,7 @@ void WorkWindow::OnLoad() {
     LodForm();
     SetAutoRedraw(false);
     SetInfText(hov::Idle);
-    MarkOpen(Number, true);
+    MarkWorkWindow(Number, true);
 }
 
 void WorkWindow::OnActivate() {
@@ -186,18 +176,14 @@ void WorkWindow::EraseFrameOnDeactivate() {
 }
 
 QPointF WorkWindow::ZoomTarget() {
-    if (BsyCtr == 1) {
-        KvrCtr& bar = KVR_CTR();
-        const ui::Image& icon = bar.CtrImg[99];
-        return QPointF(bar.Left() + bar.CtrPct.Left() + icon.Left() + icon.Width() / 2.0,
-                       bar.Top() + bar.CtrPct.Top() + bar.CtrPct.Height() / 2.0);
-    }
+    // While the program ends, every work window shrinks toward the bar's terminate icon.
+    if (BsyCtr == 1) return KitCalls().closingZoomTarget();
     return QPointF(0, 0);
 }
 
 void WorkWindow::OnUnload(bool& cancel) {
     BeforeUnload();
-    MarkOpen(Number, false);
+    MarkWorkWindow(Number, false);
     if (GetWindowState() == ui::WindowState::Normal) {
         lst.Lft = int(RoundHalfEven(Left()));
         lst.Top = int(RoundHalfEven(Top()));
@@ -219,7 +205,7 @@ void WorkWindow::OnUnload(bool& cancel) {
         const QPointF t = ZoomTarget();
         ZomFrmClose(*this, t.x(), t.y());
     }
-    KVR_CTR().SetIconFrame(Number, 0);
+    WorkWindowClosed(Number);
 }
 
 // ---- keys and mouse -------------------------------------------------------------------------
@@ -284,7 +270,7 @@ bool FocusNextWorkWindow(int k) {
         }
     }
     if (k == 0) return false;
-    KVR_CTR().SetFocus();
+    KitCalls().focusBar();
     return true;
 }
 

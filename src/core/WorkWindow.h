@@ -41,7 +41,8 @@ public:
     // Redraws the rows, the scroll bar and the frame (or the grey empty list) when the window
     // is open; the list record is the caller's to update in every case.
     void ShowList();
-    // Registers the window in the table of work windows (show, unload, form).
+    // Fills the window's slots of the kit (form, show, unload): from then on the bar, start-up and
+    // the other windows reach it.
     void Register();
 
 protected:

@@ -1,46 +1,44 @@
 #include "WorkWindows.h"
 
 #include "core/Globals.h"
-
-#include <array>
+#include "core/KitSlots.h"
 
 namespace kvr {
 
 namespace {
-std::array<WorkWindowEntry, 5>& table() {
-    static std::array<WorkWindowEntry, 5> t;
-    return t;
-}
 bool valid(int k) { return k >= 1 && k <= 4; }
+WorkWindowSlots& slots(int k) { return KitCalls().work[size_t(k)]; }
 }  // namespace
 
-void RegisterWorkWindow(int k, WorkWindowEntry entry) {
-    if (valid(k)) table()[size_t(k)] = std::move(entry);
+bool WorkWindowRegistered(int k) { return valid(k) && slots(k).show.Filled(); }
+
+bool IsWorkWindowOpen(int k) { return valid(k) && OpnWrk.mid(k - 1, 1) == QLatin1String("*"); }
+
+void MarkWorkWindow(int k, bool open) {
+    if (!valid(k)) return;
+    if (OpnWrk.size() < 5) OpnWrk = OpnWrk.leftJustified(5, QLatin1Char(' '));
+    OpnWrk[k - 1] = open ? QLatin1Char('*') : QLatin1Char(' ');
 }
 
-bool WorkWindowRegistered(int k) { return valid(k) && bool(table()[size_t(k)].show); }
-
-bool IsWorkWindowOpen(int k) {
-    return valid(k) && OpnWrk.mid(k - 1, 1) == QLatin1String("*");
+void WorkWindowClosed(int k) {
+    if (valid(k)) KitCalls().workWindowClosed(k);
 }
 
 void ShowWorkWindow(int k) {
-    if (WorkWindowRegistered(k)) table()[size_t(k)].show();
+    if (valid(k)) slots(k).show();
 }
 
-bool UnloadRegisteredWorkWindow(int k) {
-    if (!valid(k) || !table()[size_t(k)].unload) return false;
-    table()[size_t(k)].unload();
-    return true;
+void UnloadWorkWindow(int k) {
+    if (!IsWorkWindowOpen(k)) return;
+    slots(k).unload();
+    // A window's unload blanks its position itself; never leave it marked open.
+    MarkWorkWindow(k, false);
 }
 
 void RefreshWorkWindow(int k) {
-    if (valid(k) && IsWorkWindowOpen(k) && table()[size_t(k)].refresh) table()[size_t(k)].refresh();
+    if (IsWorkWindowOpen(k)) slots(k).refresh();
 }
 
-ui::Form* WorkWindowForm(int k) {
-    if (!valid(k) || !table()[size_t(k)].form) return nullptr;
-    return table()[size_t(k)].form();
-}
+ui::Form* WorkWindowForm(int k) { return valid(k) ? slots(k).form() : nullptr; }
 
 }  // namespace kvr

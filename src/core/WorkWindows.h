@@ -1,36 +1,26 @@
 #pragma once
-// The entry points of the four work windows, k = 1 stations STC_CTR, 2 results CMP_CTR,
-// 3 flights MSR_CTR, 4 calculations CLC_CTR. Each window registers itself once it exists;
-// start-up, shutdown, contest loading and UnlWrkForm reach them only through this table, so
-// they run before every window is built.
-#include <functional>
-
+// The register of the four work windows (wrk::Stations .. wrk::Calculations): OpnWrk holds "*"
+// at position k while window k is open, and every window reaches another only through its slots
+// (KitSlots::work). Start-up, shutdown, contest loading and UnlWrkForm use these calls, so they
+// run before every window is built.
 namespace kvr::ui {
 class Form;
 }
 
 namespace kvr {
 
-struct WorkWindowEntry {
-    std::function<ui::Form*()> form;  // the window object (its one instance)
-    std::function<void()> show;       // shows it non-modal; only brings a loaded one to front
-    std::function<void()> unload;     // unloads it (its unload follows the work-window rules)
-    // Flights and calculations: shows the current competitor's flight IdxFly again
-    // (MsrCtrLodFlight, MsrCtrShwCompetitor, MsrCtrSetFlyButtons(IdxFly), or the ClcCtr ones).
-    std::function<void()> refresh;
-};
-
-// Registers window k (1..4); an empty entry withdraws it.
-void RegisterWorkWindow(int k, WorkWindowEntry entry);
-// Whether window k has registered.
+// Whether window k has filled its slots (it exists in this version).
 bool WorkWindowRegistered(int k);
 // Position k of OpnWrk holds "*".
 bool IsWorkWindowOpen(int k);
-// Shows window k non-modal; does nothing while it has not registered.
+// The one writer of position k of OpnWrk: the window's load marks it open, its unload closed.
+void MarkWorkWindow(int k, bool open);
+// Window k has closed (at the end of its unload): the main bar's icon follows.
+void WorkWindowClosed(int k);
+// Shows window k non-modal; a window that has not registered says that it is not available.
 void ShowWorkWindow(int k);
-// Unloads window k through its entry; false when it registered no unload. (Everyone else
-// unloads a work window by UnloadWorkWindow of the load services, which also keeps OpnWrk.)
-bool UnloadRegisteredWorkWindow(int k);
+// Unloads window k when it is open, by its own unload; its open mark goes in every case.
+void UnloadWorkWindow(int k);
 // Refreshes window k when it is open and registered a refresh.
 void RefreshWorkWindow(int k);
 // The window object, or nullptr.

@@ -3,6 +3,7 @@
 #include "FlightReadings.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
+#include "platform/base/ProgramState.h"
 #include "platform/files/Numbers.h"
 #include "results/CompetitorArrays.h"
 #include "stations/StationArrays.h"
@@ -13,11 +14,24 @@
 
 namespace kvr {
 
-std::vector<double> HrzAngRad, VtcAngRad;
-std::vector<double> XxxDuo, ZzzDuo, HghDuo;
-std::vector<double> HrzDuo, VtcDuo;
-std::vector<QString> StsDuo;
-bool FlyStepwiseSearch = false;
+namespace {
+// The working arrays of the last flight computed.
+struct WorkState {
+    std::vector<double> HrzAngRad, VtcAngRad;
+    std::vector<double> XxxDuo, ZzzDuo, HghDuo;
+    std::vector<double> HrzDuo, VtcDuo;
+    std::vector<QString> StsDuo;
+    bool FlyStepwiseSearch = false;
+};
+WorkState g;
+const StateReset kReset{[] { g = WorkState{}; }};
+}  // namespace
+
+std::vector<double> &HrzAngRad = g.HrzAngRad, &VtcAngRad = g.VtcAngRad;
+std::vector<double> &XxxDuo = g.XxxDuo, &ZzzDuo = g.ZzzDuo, &HghDuo = g.HghDuo;
+std::vector<double> &HrzDuo = g.HrzDuo, &VtcDuo = g.VtcDuo;
+std::vector<QString>& StsDuo = g.StsDuo;
+bool& FlyStepwiseSearch = g.FlyStepwiseSearch;
 
 namespace {
 
@@ -367,14 +381,6 @@ int IntegerOf(double v, const char* table, const char* column, const FlightKey* 
 }
 
 
-void CloseShared() {
-    try {
-        if (ObjRst && ObjRst->IsOpen()) ObjRst->Close();
-    } catch (...) {
-    }
-    ObjRst.reset();
-}
-
 // The rows of one flight; the key goes in as parameters, so that the texts stay the same.
 const QString kFlySql = QStringLiteral(
     "SELECT * FROM kvr_fly WHERE cnt_index = ? AND cmp_index = ? AND fly_index = ?");
@@ -569,10 +575,10 @@ std::optional<DbFailure> CalcAndStore(int row, int flight, FlightOutcome& out) {
     try {
         StoreFlight(IdxCnt, CmpIndexOfRow(row), flight, out, kind);
     } catch (const db::DbError& e) {
-        CloseShared();
+        CloseSharedRecordset();
         return DbFailure{kind, e.text()};
     } catch (const std::exception& e) {
-        CloseShared();
+        CloseSharedRecordset();
         return DbFailure{kind, QString::fromLocal8Bit(e.what())};
     }
     return std::nullopt;

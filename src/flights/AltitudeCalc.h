@@ -18,10 +18,10 @@ namespace kvr {
 // second station's units and its status "OK", "NC", "TL", "MX" or "MN". Element 0 is unused.
 // The pair values are whole numbers kept as doubles, so that no reading, however wild, can
 // overflow them before the column check refuses to store it.
-extern std::vector<double> HrzAngRad, VtcAngRad;
-extern std::vector<double> XxxDuo, ZzzDuo, HghDuo;
-extern std::vector<double> HrzDuo, VtcDuo;
-extern std::vector<QString> StsDuo;
+extern std::vector<double> &HrzAngRad, &VtcAngRad;
+extern std::vector<double> &XxxDuo, &ZzzDuo, &HghDuo;
+extern std::vector<double> &HrzDuo, &VtcDuo;
+extern std::vector<QString>& StsDuo;
 
 // Highest search height: a pair whose search would pass it is not accepted.
 constexpr double MaxSearchHeight = 32767.0;
@@ -48,7 +48,7 @@ PairSearch FlySrcPair(int l, int m);
 // The search one step at a time from the higher station: the reference FlySrcPair must match.
 PairSearch FlySrcPairStepwise(int l, int m);
 // When set, flights are computed with the stepwise search (comparisons and measurements).
-extern bool FlyStepwiseSearch;
+extern bool& FlyStepwiseSearch;
 
 // Computes the flight from HrzAng/VtcAng, the station arrays (N = LstStcCtr.NbrRec) and the
 // tolerances into the working arrays and returns its outcome. Touches no table and no

@@ -1,13 +1,24 @@
 #include "FlightReadings.h"
 
+#include "platform/base/ProgramState.h"
+
 namespace kvr {
 
-StcArray<float> HrzAng;
-StcArray<float> VtcAng;
+namespace {
+struct ReadingsState {
+    StcArray<float> HrzAng{};
+    StcArray<float> VtcAng{};
+};
+ReadingsState g;
+}  // namespace
 
-void ResetFlightReadings() {
-    HrzAng = {};
-    VtcAng = {};
-}
+StcArray<float>& HrzAng = g.HrzAng;
+StcArray<float>& VtcAng = g.VtcAng;
+
+void ResetFlightReadings() { g = ReadingsState{}; }
+
+namespace {
+const StateReset kReset{ResetFlightReadings};
+}  // namespace
 
 }  // namespace kvr

@@ -5,8 +5,8 @@
 
 namespace kvr {
 
-extern StcArray<float> HrzAng;
-extern StcArray<float> VtcAng;
+extern StcArray<float>& HrzAng;
+extern StcArray<float>& VtcAng;
 
 void ResetFlightReadings();
 

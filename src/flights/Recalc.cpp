@@ -1,10 +1,12 @@
 #include "Recalc.h"
 
 #include "FlightReadings.h"
-#include "FlightServices.h"
+#include "FlightsSlots.h"
 #include "Results.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
+#include "core/KitSlots.h"
+#include "core/WorkWindows.h"
 #include "results/CompetitorArrays.h"
 #include "results/CompetitorList.h"
 
@@ -14,11 +16,10 @@ namespace kvr {
 
 namespace {
 
-bool IsOpen(int position) { return OpnWrk.size() >= position && OpnWrk[position - 1] == u'*'; }
-bool StationsOpen() { return IsOpen(1); }
-bool ResultsOpen() { return IsOpen(2); }
-bool FlightsOpen() { return IsOpen(3); }
-bool CalculationsOpen() { return IsOpen(4); }
+bool StationsOpen() { return IsWorkWindowOpen(wrk::Stations); }
+bool ResultsOpen() { return IsWorkWindowOpen(wrk::Results); }
+bool FlightsOpen() { return IsWorkWindowOpen(wrk::Flights); }
+bool CalculationsOpen() { return IsWorkWindowOpen(wrk::Calculations); }
 
 // The line with start number, name and name addition kept and fields 4 to 14 empty.
 QString EmptiedLine(const QString& line) {
@@ -45,54 +46,54 @@ void Check(std::optional<DbFailure> fail) {
 }
 
 // The first competitor's first flight shown, the list at its top, the selection marked.
-void ShowFirstCompetitor(FlightServices& sv) {
+void ShowFirstCompetitor(FlightsSlots& sv) {
     IdxFly = 1;
     LstCmpCtr.IdxTop = 0;
     LstCmpCtr.IdxSel = LstCmpCtr.NbrRec > 0 ? 1 : 0;
-    sv.CmpCtrShwRecList();
-    sv.ResultsDrwScrBar();
-    sv.ResultsEnableList();
-    sv.CmpCtrDrwFrame(1, 1);
+    sv.cmpCtrShwRecList();
+    sv.resultsDrwScrBar();
+    sv.resultsEnableList();
+    sv.cmpCtrDrwFrame(1, 1);
     if (FlightsOpen()) {
-        sv.MsrCtrLodFlight();
-        sv.MsrCtrShwCompetitor();
-        sv.MsrCtrSetFlyButtons(1);
+        sv.msrCtrLodFlight();
+        sv.msrCtrShwCompetitor();
+        sv.msrCtrSetFlyButtons(1);
     }
 }
 
-void Unlock(FlightServices& sv) {
-    sv.SetMainBarEnabled(true);
-    if (StationsOpen()) sv.StationsSetEnabled(true);
-    if (ResultsOpen()) sv.ResultsSetEnabled(true);
-    if (FlightsOpen()) sv.FlightsSetEnabled(true);
+void Unlock(FlightsSlots& sv) {
+    sv.setMainBarEnabled(true);
+    if (StationsOpen()) sv.stationsSetEnabled(true);
+    if (ResultsOpen()) sv.resultsSetEnabled(true);
+    if (FlightsOpen()) sv.flightsSetEnabled(true);
 }
 
-void RecalcCompetitor(FlightServices& sv, int j) {
+void RecalcCompetitor(FlightsSlots& sv, int j) {
     WrkLst& lst = LstCmpCtr;
     if (lst.IdxTop + lst.NrwLst < j) {
         lst.IdxTop = j - lst.NrwLst;
-        sv.CmpCtrShwRecList();
-        sv.ResultsSetScrPointer();
+        sv.cmpCtrShwRecList();
+        sv.resultsSetScrPointer();
     }
-    sv.CmpCtrDrwFrame(j, 2);
+    sv.cmpCtrDrwFrame(j, 2);
     if (FlightsOpen()) {
         lst.IdxSel = j;
-        sv.MsrCtrShwCompetitor();
+        sv.msrCtrShwCompetitor();
     }
-    sv.DoEvents();
+    sv.doEvents();
 
     const int cmp = CmpIndexOfRow(j);
     int best = 0;
     for (int k = 1; k <= 3; ++k) {
         if (FlightsOpen()) {
-            sv.MsrCtrSetFlyButton(k, -600);
+            sv.msrCtrSetFlyButton(k, -600);
             IdxFly = k;
             try {
-                sv.MsrCtrLodFlight();
+                sv.msrCtrLodFlight();
             } catch (const db::DbError& e) {
                 throw Failure{{1, e.text()}};
             }
-            sv.DoEvents();
+            sv.doEvents();
         }
         const QString sts = StsCmp(k, j);
         if (sts.isEmpty()) {
@@ -113,14 +114,14 @@ void RecalcCompetitor(FlightServices& sv, int j) {
         }
         if (StsCmp(k, j) == QLatin1String("OK") && HghCmp(k, j) > best) best = HghCmp(k, j);
         if (FlightsOpen()) {
-            sv.MsrCtrSetFlyButton(k, 0);
-            sv.DoEvents();
+            sv.msrCtrSetFlyButton(k, 0);
+            sv.doEvents();
         }
     }
     if (best != ResCmp(j)) Check(CmpStoreResult(j, best));
     if (ResCmp(j) != 0) CmpCtrSetResult(j);
-    sv.CmpCtrDrwFrame(j, 0);
-    sv.DoEvents();
+    sv.cmpCtrDrwFrame(j, 0);
+    sv.doEvents();
 }
 
 // After a failure: the run's writes undone, the one report, the list as the tables hold it.
@@ -174,7 +175,7 @@ void CntLodReadings(int cmp, int flight) {
 }
 
 void CntClcFlights() {
-    FlightServices& sv = FlightSrv();
+    FlightsSlots& sv = FlightsCalls();
     WrkLst& lst = LstCmpCtr;
     const int n = std::max(lst.NbrRec, 0);
 
@@ -185,21 +186,21 @@ void CntClcFlights() {
 
     // 2. The results window in front.
     if (ResultsOpen()) {
-        sv.CmpCtrShwRecList();
-        sv.ResultsDrwScrBar();
-        sv.ResultsSetFocus();
+        sv.cmpCtrShwRecList();
+        sv.resultsDrwScrBar();
+        sv.resultsSetFocus();
     } else {
-        sv.ResultsShow();
+        sv.resultsShow();
     }
 
     // 3. Everything that could start another change is locked.
-    sv.DoEvents();
-    sv.SetMainBarEnabled(false);
-    if (CalculationsOpen()) sv.CalculationsClose();
-    if (StationsOpen()) sv.StationsSetEnabled(false);
-    if (FlightsOpen()) sv.FlightsSetEnabled(false);
-    if (ResultsOpen()) sv.ResultsSetEnabled(false);
-    sv.DoEvents();
+    sv.doEvents();
+    sv.setMainBarEnabled(false);
+    if (CalculationsOpen()) sv.calculationsClose();
+    if (StationsOpen()) sv.stationsSetEnabled(false);
+    if (FlightsOpen()) sv.flightsSetEnabled(false);
+    if (ResultsOpen()) sv.resultsSetEnabled(false);
+    sv.doEvents();
 
     bool own = false, reported = false;
     try {

@@ -1,8 +1,9 @@
 #include "Results.h"
 
-#include "FlightServices.h"
+#include "FlightsSlots.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
+#include "platform/base/ProgramState.h"
 #include "results/CompetitorArrays.h"
 #include "results/CompetitorList.h"
 
@@ -11,7 +12,15 @@
 
 namespace kvr {
 
-std::vector<int> ResSrt, IdxSrt;
+namespace {
+struct SortState {
+    std::vector<int> ResSrt, IdxSrt;
+};
+SortState g;
+const StateReset kReset{[] { g = SortState{}; }};
+}  // namespace
+
+std::vector<int> &ResSrt = g.ResSrt, &IdxSrt = g.IdxSrt;
 
 int CmpBestResult(int row) {
     int best = 0;
@@ -54,7 +63,7 @@ void CmpUpdResult(int row, int flight) {
     if (ResCmp(row) == old) return;
     CmpClcPlaces();
     for (int k = 1; k <= LstCmpCtr.NbrRec; ++k) CmpCtrSetPlace(k);
-    FlightSrv().CmpCtrDrwFrame(row, 2);
+    FlightsCalls().cmpCtrDrwFrame(row, 2);
 }
 
 std::vector<int> CmpRankPlaces(const std::vector<int>& results) {

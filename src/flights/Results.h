@@ -9,7 +9,7 @@
 namespace kvr {
 
 // Working arrays of the ranking, re-sized at every call: results and line numbers, sorted.
-extern std::vector<int> ResSrt, IdxSrt;
+extern std::vector<int> &ResSrt, &IdxSrt;
 
 // The best "OK" altitude of line `row` over its three flights; 0 when none is above 0.
 int CmpBestResult(int row);

@@ -1,20 +1,31 @@
 #include "CompetitorArrays.h"
 
+#include "platform/base/ProgramState.h"
+
 namespace kvr {
 
-FlyArray<int16_t> HghCmp;
-FlyArray<int16_t> ErrCmp;
-FlyArray<QString> StsCmp;
-CmpArray<int16_t> ResCmp;
-CmpArray<int16_t> PlcCmp;
+namespace {
+struct CompetitorsState {
+    FlyArray<int16_t> HghCmp;
+    FlyArray<int16_t> ErrCmp;
+    FlyArray<QString> StsCmp;
+    CmpArray<int16_t> ResCmp;
+    CmpArray<int16_t> PlcCmp;
+};
+CompetitorsState g;
+}  // namespace
 
-void ResetCompetitorArrays() {
-    HghCmp.clear();
-    ErrCmp.clear();
-    StsCmp.clear();
-    ResCmp.clear();
-    PlcCmp.clear();
-}
+FlyArray<int16_t>& HghCmp = g.HghCmp;
+FlyArray<int16_t>& ErrCmp = g.ErrCmp;
+FlyArray<QString>& StsCmp = g.StsCmp;
+CmpArray<int16_t>& ResCmp = g.ResCmp;
+CmpArray<int16_t>& PlcCmp = g.PlcCmp;
+
+void ResetCompetitorArrays() { g = CompetitorsState{}; }
+
+namespace {
+const StateReset kReset{ResetCompetitorArrays};
+}  // namespace
 
 void InsertCompetitorAt(int i) {
     HghCmp.insertAt(i);

@@ -48,11 +48,11 @@ private:
     std::array<CmpArray<T>, 4> a_;
 };
 
-extern FlyArray<int16_t> HghCmp;  // altitude of flight f, m
-extern FlyArray<int16_t> ErrCmp;  // deviation of flight f, per cent
-extern FlyArray<QString> StsCmp;  // status of flight f: "OK", "NC", "TL", "DQ" or ""
-extern CmpArray<int16_t> ResCmp;  // result, m (0 = none)
-extern CmpArray<int16_t> PlcCmp;  // place (0 = none)
+extern FlyArray<int16_t>& HghCmp;  // altitude of flight f, m
+extern FlyArray<int16_t>& ErrCmp;  // deviation of flight f, per cent
+extern FlyArray<QString>& StsCmp;  // status of flight f: "OK", "NC", "TL", "DQ" or ""
+extern CmpArray<int16_t>& ResCmp;  // result, m (0 = none)
+extern CmpArray<int16_t>& PlcCmp;  // place (0 = none)
 
 void ResetCompetitorArrays();
 // Opens an empty element at line i (the following ones move down) / removes line i's elements.

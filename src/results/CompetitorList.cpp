@@ -1,8 +1,10 @@
 #include "CompetitorList.h"
 
 #include "CompetitorArrays.h"
-#include "ResultsWindow.h"
+#include "ResultsSlots.h"
 #include "core/Globals.h"
+#include "core/KitSlots.h"
+#include "core/WorkWindows.h"
 #include "core/ValueFormats.h"
 #include "platform/files/Numbers.h"
 
@@ -15,7 +17,7 @@ namespace {
 
 QChar closerChar(int k) { return QChar(char16_t(k)); }
 
-bool resultsWindowOpen() { return OpnWrk.mid(1, 1) == QLatin1String("*"); }
+bool resultsWindowOpen() { return IsWorkWindowOpen(wrk::Results); }
 
 // Position (0-based) of the closer of field k, walking the fields from the start; -1 when the
 // line has no such field.
@@ -182,7 +184,7 @@ void CmpCtrLodList() {
     IdxFly = 1;
     if (resultsWindowOpen()) {
         CmpCtrShwRecList();
-        if (CmpCtrWindowParts().drawScrollBar) CmpCtrWindowParts().drawScrollBar();
+        ResultsCalls().drawScrollBar();
         enableList();
     }
 }
@@ -222,7 +224,7 @@ void CmpCtrShwCurrent(int RECx) {
     if (!resultsWindowOpen()) return;
     if (l.IdxTop != oldTop) {
         CmpCtrShwRecList();
-        if (CmpCtrWindowParts().setScrollPointer) CmpCtrWindowParts().setScrollPointer();
+        ResultsCalls().setScrollPointer();
     } else {
         CmpCtrDrwFrame(RECx, 0);
     }
@@ -250,7 +252,7 @@ void showEmptyList() {
         pic->SetEnabled(false);
         pic->SetBackColor(Grey);
     }
-    if (CmpCtrWindowParts().hideScrollBar) CmpCtrWindowParts().hideScrollBar();
+    ResultsCalls().hideScrollBar();
 }
 
 void enableList() {

@@ -1,8 +1,12 @@
 #include "StationList.h"
 
 #include "StationArrays.h"
-#include "StationsWindow.h"
+#include "StationsSlots.h"
+#include "core/Language.h"
+#include "core/DataBase.h"
 #include "core/Globals.h"
+#include "core/KitSlots.h"
+#include "core/WorkWindows.h"
 #include "core/ValueFormats.h"
 #include "platform/files/Numbers.h"
 
@@ -13,18 +17,11 @@ namespace kvr {
 
 namespace {
 
-bool stationsWindowOpen() { return OpnWrk.mid(0, 1) == QLatin1String("*"); }
+bool stationsWindowOpen() { return IsWorkWindowOpen(wrk::Stations); }
 
 // Closes the shared recordset however the reading ends.
 struct SharedRecordsetCloser {
-    ~SharedRecordsetCloser() {
-        if (!ObjRst) return;
-        try {
-            ObjRst->Close();
-        } catch (...) {
-        }
-        ObjRst.reset();
-    }
+    ~SharedRecordsetCloser() { CloseSharedRecordset(); }
 };
 
 QString closer(int k) { return QString(QChar(char16_t(k))); }
@@ -221,7 +218,7 @@ void StcCtrClcGeometry() {
 
 void StcCtrVerGeometry() {
     if (LstStcCtr.NbrRec < 2) return;
-    const bool ger = LngKvr == QLatin1String("GER");
+    const bool ger = German();
     const QString andWord = ger ? QStringLiteral(" und") : QStringLiteral(" and");
     bool several = false;
     if (!NeaStc.isEmpty()) {

@@ -1,5 +1,5 @@
 #include "common/TestUtil.h"
-#include "core/BarInfo.h"
+#include "core/KitSlots.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
@@ -29,14 +29,13 @@ protected:
         HomKvr = home.path();
         messages.clear();
         barInfo.clear();
-        SetMessageHandler([this] {
+        KitCalls().showMessage = [this] {
             messages << TxtMsg;
             TxtMsg.clear();
-        });
-        SetBarInfoWriter([this](const QString& t) { barInfo << t; });
+        };
+        KitCalls().writeBarInfo = [this](const QString& t) { barInfo << t; };
     }
     void TearDown() override {
-        SetBarInfoWriter({});
         ResetGlobals();
     }
     QString sub(const QString& name) {

@@ -1,11 +1,12 @@
 // The field-editor convention on a small test editor: frames, captions and the highlight mark
 // read from the rendered window; focus moves and the validation of the field left; the key
 // filters; field help tags; the save frame with its messages; the hot-spot keys.
+#include "core/KitSlots.h"
 #include "core/FieldEditor.h"
 #include "core/Globals.h"
 #include "core/KvrInf.h"
 #include "core/Messages.h"
-#include "ui/UiTesting.h"
+#include "common/UiTesting.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -63,11 +64,11 @@ protected:
         LngKvr = QStringLiteral("ENG");
         ui::Host::Get().SetScreenSize(1024, 768);
         messages.clear();
-        SetMessageHandler([this] {
+        KitCalls().showMessage = [this] {
             messages.push_back(TxtMsg);
             shownAt.push_back(ed ? ed->CurInp : 0);
             TxtMsg.clear();
-        });
+        };
         ed = std::make_unique<TestEditor>();
     }
     void open() {

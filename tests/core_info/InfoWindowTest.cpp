@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/KvrInf.h"
 #include "platform/files/Cp1252.h"
-#include "ui/UiTesting.h"
+#include "common/UiTesting.h"
 
 #include <QFile>
 #include <QTemporaryDir>

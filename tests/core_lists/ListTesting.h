@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/HoverCodes.h"
 #include "core/RecordList.h"
-#include "ui/UiTesting.h"
+#include "common/UiTesting.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

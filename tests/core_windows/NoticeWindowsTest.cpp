@@ -1,6 +1,6 @@
 // The notice layout and the message and question windows: wrapping, size and place, the drawn
 // frame and text, the sign, the answers, and every way of closing them by real keys and mouse.
-#include "WindowTesting.h"
+#include "common/WindowTesting.h"
 #include "core/KvrAsk.h"
 #include "core/KvrStp.h"
 #include "core/NoticeLayout.h"

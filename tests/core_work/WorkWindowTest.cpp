@@ -2,15 +2,15 @@
 // inactive looks, the unload sequence with its zoom target for BsyCtr 0 and 1, Shift+Tab from
 // window to window, hide and restore, the hover texts and icons, the ink rules of the info
 // panel, the help and hint keys.
+#include "core/KitSlots.h"
 #include "core/Globals.h"
-#include "core/KvrCtr.h"
 #include "core/KvrDmy.h"
 #include "core/KvrInf.h"
 #include "core/Messages.h"
 #include "core/WorkPictures.h"
 #include "core/WorkWindow.h"
 #include "core/WorkWindows.h"
-#include "ui/UiTesting.h"
+#include "common/UiTesting.h"
 
 #include <QTimer>
 #include <QTest>
@@ -82,10 +82,17 @@ protected:
         ui::Host::Get().SetScreenSize(1024, 768);
         OpnWrk = QStringLiteral("     ");
         LngKvr = QStringLiteral("ENG");
-        SetMessageHandler([this] {
+        KitCalls().showMessage = [this] {
             messages.push_back(TxtMsg);
             TxtMsg.clear();
-        });
+        };
+        // The bar as the kit sees it: a window to pass the focus to, a point to shrink toward
+        // while the program ends, and the icons that follow the windows that close.
+        bar.SetCaption(QStringLiteral("Bar"));
+        bar.Move(3000, 0, 9000, 1200);
+        KitCalls().focusBar = [this] { bar.SetFocus(); };
+        KitCalls().closingZoomTarget = [] { return QPointF(9500, 450); };
+        KitCalls().workWindowClosed = [this](int k) { closedIcons.push_back(k); };
         for (int k = 1; k <= 4; ++k) {
             lists[k].Lft = 300 + 900 * k;
             lists[k].Top = 300 + 600 * k;
@@ -95,12 +102,10 @@ protected:
         }
     }
     void TearDown() override {
-        for (int k = 1; k <= 4; ++k) {
+        for (int k = 1; k <= 4; ++k)
             if (windows[k]->IsLoaded()) windows[k]->Unload();
-            RegisterWorkWindow(k, WorkWindowEntry{});
-        }
+        if (bar.IsLoaded()) bar.Unload();
         BsyCtr = 0;
-        SetMessageHandler([] { TxtMsg.clear(); });
     }
     TestWork& open(int k) {
         windows[k]->Show();
@@ -118,6 +123,8 @@ protected:
     }
     WrkLst lists[5];
     std::unique_ptr<TestWork> windows[5];
+    ui::Form bar;
+    std::vector<int> closedIcons;
     std::vector<QString> messages, tags;
     std::vector<int> infoIconTops;
 };
@@ -294,7 +301,6 @@ TEST_F(WorkWindows, UnloadKeepsThePlaceAndShrinksTowardItsTarget) {
     TestWork& w = open(1);
     w.Move(2400, 1800);
     const double cx = 2400 + w.Width() / 2.0, cy = 1800 + w.Height() / 2.0;
-    KVR_CTR().SetIconFrame(1, 2);
     ASSERT_EQ(w.Target(), QPointF(0, 0));
     w.Unload();
     Settle();
@@ -304,7 +310,7 @@ TEST_F(WorkWindows, UnloadKeepsThePlaceAndShrinksTowardItsTarget) {
     EXPECT_EQ(lists[1].Lft, 2400);
     EXPECT_EQ(lists[1].Top, 1800);
     EXPECT_FALSE(w.IsLoaded());
-    EXPECT_EQ(KVR_CTR().CtrImg[1].Top(), 0);
+    EXPECT_EQ(closedIcons, std::vector<int>{1}) << "the bar's icon follows at the end of the unload";
     // Shrunk about its own centre.
     EXPECT_NEAR(w.Left() + w.Width() / 2.0, cx, 60);
     EXPECT_NEAR(w.Top() + w.Height() / 2.0, cy, 60);
@@ -313,13 +319,10 @@ TEST_F(WorkWindows, UnloadKeepsThePlaceAndShrinksTowardItsTarget) {
     EXPECT_EQ(w.Left(), 2400);
     EXPECT_EQ(w.Top(), 1800);
 
-    // While the bar ends the program the window shrinks toward the bar's terminate icon.
+    // While the bar ends the program the window shrinks toward the point the bar gives.
     BsyCtr = 1;
-    KvrCtr& bar = KVR_CTR();
     const QPointF t = w.Target();
-    EXPECT_EQ(t.x(), bar.Left() + bar.CtrPct.Left() + bar.CtrImg[99].Left() +
-                         bar.CtrImg[99].Width() / 2.0);
-    EXPECT_EQ(t.y(), bar.Top() + bar.CtrPct.Top() + bar.CtrPct.Height() / 2.0);
+    EXPECT_EQ(t, QPointF(9500, 450));
     w.Unload();
     Settle();
     EXPECT_EQ(OpnWrk, QString("     "));
@@ -329,7 +332,7 @@ TEST_F(WorkWindows, UnloadKeepsThePlaceAndShrinksTowardItsTarget) {
 }
 
 TEST_F(WorkWindows, ShiftTabPassesTheFocusOnAndHideRestoreKeepsTheOpenOnes) {
-    KVR_CTR().Show();
+    bar.Show();
     open(1);
     open(2);
     open(4);
@@ -338,7 +341,7 @@ TEST_F(WorkWindows, ShiftTabPassesTheFocusOnAndHideRestoreKeepsTheOpenOnes) {
     const struct {
         int from;
         ui::Form* to;
-    } steps[] = {{1, windows[2].get()}, {2, windows[4].get()}, {4, &KVR_CTR()}};
+    } steps[] = {{1, windows[2].get()}, {2, windows[4].get()}, {4, &bar}};
     for (const auto& s : steps) {
         windows[s.from]->SetFocus();
         Settle();
@@ -355,7 +358,7 @@ TEST_F(WorkWindows, ShiftTabPassesTheFocusOnAndHideRestoreKeepsTheOpenOnes) {
     RestoreOpenWorkWindows();
     for (int k : {1, 2, 4}) EXPECT_TRUE(windows[k]->Visible()) << k;
     EXPECT_FALSE(windows[3]->IsLoaded());
-    KVR_CTR().Hide();
+    bar.Hide();
 }
 
 TEST_F(WorkWindows, RowCountAndRefreshRules) {

@@ -1,5 +1,6 @@
 #include "FlightFixture.h"
 
+#include "core/KitSlots.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
@@ -42,6 +43,27 @@ void RecordingServices::CalculationsClose() {
     OpnWrk[3] = u' ';
 }
 
+void RecordingServices::Install() {
+    FlightsSlots& s = FlightsCalls();
+    s.doEvents = [this] { DoEvents(); };
+    s.setMainBarEnabled = [this](bool e) { SetMainBarEnabled(e); };
+    s.resultsShow = [this] { ResultsShow(); };
+    s.resultsSetFocus = [this] { ResultsSetFocus(); };
+    s.resultsSetEnabled = [this](bool e) { ResultsSetEnabled(e); };
+    s.resultsEnableList = [this] { ResultsEnableList(); };
+    s.resultsDrwScrBar = [this] { ResultsDrwScrBar(); };
+    s.resultsSetScrPointer = [this] { ResultsSetScrPointer(); };
+    s.cmpCtrShwRecList = [this] { CmpCtrShwRecList(); };
+    s.cmpCtrDrwFrame = [this](int row, int mode) { CmpCtrDrwFrame(row, mode); };
+    s.stationsSetEnabled = [this](bool e) { StationsSetEnabled(e); };
+    s.flightsSetEnabled = [this](bool e) { FlightsSetEnabled(e); };
+    s.msrCtrShwCompetitor = [this] { MsrCtrShwCompetitor(); };
+    s.msrCtrLodFlight = [this] { MsrCtrLodFlight(); };
+    s.msrCtrSetFlyButtons = [this](int f) { MsrCtrSetFlyButtons(f); };
+    s.msrCtrSetFlyButton = [this](int f, int top) { MsrCtrSetFlyButton(f, top); };
+    s.calculationsClose = [this] { CalculationsClose(); };
+}
+
 void FlightDb::SetUp() {
     ASSERT_TRUE(dir.isValid());
     ResetGlobals();
@@ -63,16 +85,14 @@ void FlightDb::SetUp() {
         ObjDbs->CreateTable(t.def);
         for (const QString& c : t.indexes) ObjDbs->CreateIndex(t.def.name, c);
     }
-    SetMessageHandler([this] {
+    KitCalls().showMessage = [this] {
         messages << TxtMsg;
         TxtMsg.clear();
-    });
-    SetFlightServices(&services);
+    };
+    services.Install();
 }
 
 void FlightDb::TearDown() {
-    SetFlightServices(nullptr);
-    SetMessageHandler([] { TxtMsg.clear(); });
     ObjRst.reset();
     ObjRst2.reset();
     ObjDbs.reset();

@@ -2,7 +2,7 @@
 // A contest database in a temporary directory with the tables of the program, stations placed
 // around the launch point, readings aimed at a chosen apogee, and a recorder of the messages
 // and of what the calculation asks of the windows.
-#include "flights/FlightServices.h"
+#include "flights/FlightsSlots.h"
 #include "platform/dbase/Database.h"
 
 #include <QStringList>
@@ -15,30 +15,32 @@ namespace kvr::test {
 
 // The windows as the recalculation sees them: every request is written down; showing the
 // results window and closing the calculations window change OpnWrk as the windows would.
-class RecordingServices : public FlightServices {
+// Install puts it into the flights' slots.
+class RecordingServices {
 public:
+    void Install();
     QStringList calls;
-    void DoEvents() override { ++events; }
-    void SetMainBarEnabled(bool e) override { add("MainBar", e); }
-    void ResultsShow() override;
-    void ResultsSetFocus() override { add("ResultsFocus"); }
-    void ResultsSetEnabled(bool e) override { add("Results", e); }
-    void ResultsEnableList() override { add("ResultsList"); }
-    void ResultsDrwScrBar() override { add("ResultsScrBar"); }
-    void ResultsSetScrPointer() override;
-    void CmpCtrShwRecList() override { add("ShwRecList"); }
-    void CmpCtrDrwFrame(int row, int mode) override {
+    void DoEvents() { ++events; }
+    void SetMainBarEnabled(bool e) { add("MainBar", e); }
+    void ResultsShow();
+    void ResultsSetFocus() { add("ResultsFocus"); }
+    void ResultsSetEnabled(bool e) { add("Results", e); }
+    void ResultsEnableList() { add("ResultsList"); }
+    void ResultsDrwScrBar() { add("ResultsScrBar"); }
+    void ResultsSetScrPointer();
+    void CmpCtrShwRecList() { add("ShwRecList"); }
+    void CmpCtrDrwFrame(int row, int mode) {
         add(QStringLiteral("Frame(%1,%2)").arg(row).arg(mode));
     }
-    void StationsSetEnabled(bool e) override { add("Stations", e); }
-    void FlightsSetEnabled(bool e) override { add("Flights", e); }
-    void MsrCtrShwCompetitor() override;
-    void MsrCtrLodFlight() override;
-    void MsrCtrSetFlyButtons(int f) override { add(QStringLiteral("FlyButtons(%1)").arg(f)); }
-    void MsrCtrSetFlyButton(int f, int top) override {
+    void StationsSetEnabled(bool e) { add("Stations", e); }
+    void FlightsSetEnabled(bool e) { add("Flights", e); }
+    void MsrCtrShwCompetitor();
+    void MsrCtrLodFlight();
+    void MsrCtrSetFlyButtons(int f) { add(QStringLiteral("FlyButtons(%1)").arg(f)); }
+    void MsrCtrSetFlyButton(int f, int top) {
         add(QStringLiteral("FlyButton(%1,%2)").arg(f).arg(top));
     }
-    void CalculationsClose() override;
+    void CalculationsClose();
     int events = 0;
     int failLoadsFrom = 0;  // the loads of flights from this one on (1 = the first) fail
     int loads = 0;
@@ -58,8 +60,8 @@ QString Field(const QString& line, int k);
 
 class FlightDb : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp();
+    void TearDown();
 
     // Station k at the azimuth (degrees), horizontal distance and height given; N grows to k.
     void PlaceStation(int k, double azmDeg, double dist, double height = 0, int hrzRct = 90,

@@ -2,7 +2,7 @@
 #include "core/Globals.h"
 #include "results/CompetitorArrays.h"
 #include "results/CompetitorList.h"
-#include "results/ResultsWindow.h"
+#include "results/ResultsSlots.h"
 
 #include "platform/ui/Ui.h"
 
@@ -48,17 +48,15 @@ protected:
         form_->Show();
         form_->RecLstPct.SetBackColor(ColLst);
         OpnWrk = QStringLiteral(" *   ");
-        ResultsWindowParts parts;
-        parts.list = &form_->RecLstPct;
+        ResultsSlots& parts = ResultsCalls();
+        parts.listPicture = [this] { return &form_->RecLstPct; };
         parts.drawScrollBar = [this] { log_ << "scroll bar"; };
         parts.hideScrollBar = [this] { log_ << "hide scroll bar"; };
         parts.setScrollPointer = [this] { log_ << "scroll pointer"; };
-        CmpCtrSetWindowParts(parts);
         for (int k = 1; k <= 14; ++k) LstCmpCtr.TabStp[size_t(k)] = Stops[k];
         LstCmpCtr.NrwLst = 4;
     }
     void TearDown() override {
-        CmpCtrSetWindowParts({});
         form_.reset();
     }
     QImage image() const { return form_->RecLstPct.PersistentImage(); }

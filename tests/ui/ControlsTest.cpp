@@ -1,7 +1,7 @@
 // Controls and the environment: picture strips and stretched images, labels, timers, design
 // values at every load, pictures from files with their point colours, the pointer position
 // and its mouse move, the clock, random numbers and the single-instance endpoint.
-#include "UiTesting.h"
+#include "common/UiTesting.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // Drawing on forms: pixels at the twip positions drawn, the end-point rule, dash patterns,
 // box corners, wide pens, circles, text in the mapped fonts, and the persistent image.
-#include "UiTesting.h"
+#include "common/UiTesting.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 // Input to forms: real key and mouse events arrive with key codes, shift mask and twip
 // positions; key preview, typed characters and text limits; Tab between fields; focus and
 // activation; modal forms block the others; Alt+F4 and the window system's close request.
-#include "UiTesting.h"
+#include "common/UiTesting.h"
 
 #include <QCloseEvent>
 #include <QTimer>

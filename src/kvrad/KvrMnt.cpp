@@ -1,0 +1,212 @@
+#include "KvrMnt.h"
+
+#include "kvrad/BarPictures.h"
+
+#include "core/Colours.h"
+#include "core/FormChrome.h"
+#include "core/Globals.h"
+#include "core/Language.h"
+#include "core/RecordList.h"
+#include "platform/files/Numbers.h"
+#include "results/CompetitorArrays.h"
+#include "results/CompetitorList.h"
+
+namespace kvr {
+
+namespace {
+
+constexpr ui::Color kBlack = 0;
+constexpr ui::Color kCyan = ui::Rgb(0, 255, 255);
+constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
+constexpr ui::Color kYellow = ui::Rgb(255, 255, 0);
+constexpr ui::Color kDarkRed = ui::Rgb(192, 0, 0);
+constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
+// Below this size a font no longer shrinks: a title that does not fit is drawn at it.
+constexpr double kSmallestSize = 1;
+
+const ui::Font kArial{QStringLiteral("Arial"), 8.25, false};
+
+
+void PrintAt(ui::Surface& s, double x, double y, const QString& text, ui::Color c) {
+    s.SetForeColor(c);
+    s.SetCurrentX(x);
+    s.SetCurrentY(y);
+    s.Print(text);
+}
+
+// A text that ends at the stop.
+void PrintTo(ui::Surface& s, double stop, double y, const QString& text, ui::Color c) {
+    PrintAt(s, stop - s.TextWidth(text), y, text, c);
+}
+
+}  // namespace
+
+KvrMnt::KvrMnt() {
+    SetCaption(QStringLiteral("KVR-Monotor"));
+    SetBackColor(kBlack);
+    SetFont(kArial);
+    SetKeyPreview(true);
+    SetShowInTaskbar(false);
+    HdrImg.SetPicture(MntLogoPicture());
+    for (ui::PictureBox* p : {&ClmNamPct, &RecLstPct}) {
+        p->SetBackColor(kBlack);
+        p->SetBorderStyle(ui::BorderStyle::None);
+        p->SetFont(kArial);
+        p->SetAutoRedraw(true);
+        p->SetTabStop(false);
+    }
+    ClmNamPct.SetVisible(false);
+    MntTmr.SetInterval(0);
+    MntTmr.onTimer = [this] { MntCtrNextPage(); };
+}
+
+void KvrMnt::MntCtrLodForm() {
+    const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
+    TopMnt = 0;
+
+    const QString row = QStringLiteral(
+        "999   W Wwwwwwwwwwwwwwwwwwwwwwwww    9999 m  999%  WW    9999 m  999%  WW    "
+        "9999 m  999%  WW    9999 m  99.");
+    double s = 48;
+    SetFontSize(s);
+    while (TextWidth(row) >= sw && s > kSmallestSize) SetFontSize(--s);
+    rowSize_ = s;
+    HghMnt = int(Fix(1.3 * TextHeight(QStringLiteral("Ä"))));
+
+    static const char* const pieces[] = {
+        "999  ",   "W Wwwwwwwwwwwwwwwwwwwwwwwww", "   ", "   9999 m", "  999%",
+        "  ",      "WW   9999 m",                 "  999%", "  ",    "WW   9999 m",
+        "  999%",  "  ",                          "WW     9999 m", " 99."};
+    TabMnt[0] = 0;
+    for (int k = 1; k <= 14; ++k)
+        TabMnt[k] = TabMnt[k - 1] + TextWidth(QString::fromLatin1(pieces[k - 1]));
+
+    SetBackColor(kBlack);
+    Move(0, 0, sw, sh);
+    HdrImg.Move(sw - HdrImg.Width(), 0);
+
+    x0_ = RoundHalfEven((sw - TabMnt[14]) / 2);
+
+    // Headings. "Competitor" stands back by "99" in the row picture's design font.
+    const double back99 = RecLstPct.TextWidth(QStringLiteral("99"));
+    ClmNamPct.SetFontSize(Fix(1.3 * s));
+    ClmNamPct.SetFontBold(false);
+    const double headH = ClmNamPct.TextHeight(QStringLiteral("Ä"));
+    ClmNamPct.Move(x0_, HdrImg.Height() + HghMnt, TabMnt[14], headH);
+    SyncPictureSize(ClmNamPct);
+    const double L = ClmNamPct.TextWidth(QStringLiteral("99"));
+    const bool ger = German();
+    PrintAt(ClmNamPct, TabMnt[1] - back99, 0,
+            ger ? QStringLiteral("Wettkämpfer") : QStringLiteral("Competitor"), kCyan);
+    for (int f = 1; f <= 3; ++f)
+        PrintAt(ClmNamPct, TabMnt[3 * f + 1] - L, 0,
+                (ger ? QStringLiteral("Flug ") : QStringLiteral("Flight ")) + QString::number(f),
+                kWhite);
+    ClmNamPct.SetFontBold(true);
+    PrintTo(ClmNamPct, TabMnt[14], 0, ger ? QStringLiteral("Resultat") : QStringLiteral("Result"),
+            kYellow);
+
+    const double y0 = ClmNamPct.Top() + ClmNamPct.Height() + HghMnt;
+    NrwMnt = HghMnt > 0 ? int(Fix((sh - y0) / HghMnt)) : 0;
+    if (NrwMnt < 0) NrwMnt = 0;
+    RecLstPct.Move(x0_, y0, sw, double(NrwMnt) * HghMnt + MrgLst + 60);
+    RecLstPct.SetFontSize(s);
+    SyncPictureSize(RecLstPct);
+
+    SetCustomPointer(*this);
+    MntCtrShwCntTitel();
+    Refresh();
+    ClmNamPct.SetVisible(true);
+    ui::DoEvents();
+    MntCtrShwRecList();
+    // A page lasts one second per row; a page of no rows still turns every second.
+    MntTmr.SetInterval(std::max(1, NrwMnt) * 1000);
+}
+
+void KvrMnt::MntCtrShwCntTitel() {
+    const double sw = ui::ScreenWidth();
+    const double logoW = HdrImg.Width(), logoH = HdrImg.Height();
+    SetAutoRedraw(true);
+    Cls();
+    const QString title = TtlMnt;
+    const qsizetype n = title.size();
+    const double g = 30.0 * double(n - 1);
+    double size = Fix(1.5 * rowSize_);
+    if (size < kSmallestSize) size = kSmallestSize;
+    SetFontSize(size);
+    while (TextWidth(title) + g >= sw - logoW - 600 && size > kSmallestSize) SetFontSize(--size);
+    titleSize_ = size;
+    double x = RoundHalfEven(0.33 * (sw - logoW - TextWidth(title) - g));
+    const double y = RoundHalfEven(0.33 * (logoH - TextHeight(QStringLiteral("Ä"))));
+    for (QChar ch : title) {
+        const QString c(ch);
+        PrintAt(*this, x, y, c, kDarkRed);
+        PrintAt(*this, x, y + 30, c, kDarkRed);
+        PrintAt(*this, x + 15, y + 15, c, kDarkRed);
+        PrintAt(*this, x - 15, y + 15, c, kDarkRed);
+        PrintAt(*this, x, y + 15, c, kRed);
+        x += TextWidth(c) + 30;
+        Refresh();
+    }
+    SetFontSize(rowSize_);
+}
+
+void KvrMnt::MntCtrShwRecList() {
+    ui::PictureBox& pic = RecLstPct;
+    pic.Cls();
+    pic.Refresh();
+    ui::WaitBusy(0.5);
+    for (int i = 1; i <= NrwMnt; ++i) {
+        const int b = TopMnt + i;
+        if (b > LstCmpCtr.NbrRec) break;
+        const QString line = LstCmpCtr.TxtRec[b];
+        const double y = MrgLst + double(i - 1) * HghMnt;
+        pic.SetFontBold(true);
+        PrintTo(pic, TabMnt[1], y, LineField(line, 1), kCyan);
+        pic.SetFontBold(false);
+        PrintAt(pic, TabMnt[1], y, LineField(line, 2) + QStringLiteral("    "), kCyan);
+        PrintTo(pic, TabMnt[2], y, LineField(line, 3), kCyan);
+        for (int f = 1; f <= 3; ++f) {
+            const int k = 3 * f;
+            const QString alt = LineField(line, k + 1);
+            const bool flown = Val(alt) > 0;
+            PrintTo(pic, TabMnt[k + 1], y, flown ? alt + QStringLiteral(" m") : alt, kWhite);
+            const QString dev = LineField(line, k + 2);
+            PrintTo(pic, TabMnt[k + 2], y, flown ? dev + QStringLiteral("%") : dev, kWhite);
+            PrintAt(pic, TabMnt[k + 3], y, LineField(line, k + 3), kWhite);
+        }
+        if (ResCmp(b) != 0) {
+            pic.SetFontBold(true);
+            const QString res = LineField(line, 13);
+            PrintTo(pic, TabMnt[13], y, Val(res) > 0 ? res + QStringLiteral(" m") : res, kYellow);
+            const QString plc = LineField(line, 14);
+            PrintTo(pic, TabMnt[14], y, Val(plc) > 0 ? plc + QStringLiteral(".") : plc, kYellow);
+            pic.SetFontBold(false);
+        }
+        pic.Refresh();
+    }
+}
+
+void KvrMnt::MntCtrNextPage() {
+    if (TopMnt + NrwMnt < LstCmpCtr.NbrRec) {
+        TopMnt += NrwMnt;
+    } else {
+        TopMnt = 0;
+        MntCtrShwCntTitel();
+    }
+    MntCtrShwRecList();
+}
+
+void KvrMnt::OnKeyDown(int& keyCode, int shift) {
+    if (keyCode == ui::key::Escape || keyCode == ui::key::F4) {
+        keyCode = 0;
+        Unload();
+    }
+}
+
+KvrMnt& KvrMntForm() {
+    static KvrMnt* form = new KvrMnt;
+    return *form;
+}
+
+}  // namespace kvr
