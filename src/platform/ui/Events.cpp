@@ -125,9 +125,12 @@ void Events::FocusControlImpl(Control* c) {
     QWidget* w = c->Widget();
     if (!w) return;
     w->setFocus(Qt::OtherFocusReason);
-    if (g_focused == c && Host::Get().ActiveForm() == &f) return;
-    if (QApplication::focusWidget() == w && g_focused == c) return;
-    if (QApplication::focusWidget() != w) {
+    // A form loaded again starts without an active control, while Qt and the layer may still
+    // hold c from before it was hidden (no focus event comes then): the change is made by hand.
+    const bool current = g_focused == c && f.activeControl_ == c;
+    if (current && Host::Get().ActiveForm() == &f) return;
+    if (current && QApplication::focusWidget() == w) return;
+    if (QApplication::focusWidget() != w || !current) {
         Control* old = g_focused;
         g_focused = c;
         if (old && old != c && old->onLostFocus) old->onLostFocus();
