@@ -1,5 +1,6 @@
 #include "FieldEditor.h"
 
+#include "core/Colours.h"
 #include "core/Language.h"
 #include "core/Globals.h"
 #include "core/HelpKeys.h"
@@ -17,7 +18,11 @@
 namespace kvr {
 
 namespace {
-constexpr ui::Color Grey = 0x808080, White = 0xFFFFFF, Black = 0, Red = 0x0000FF;
+
+using colour::Black;
+using colour::Grey;
+using colour::Red;
+using colour::White;
 constexpr double IconWidth = 450;
 
 }  // namespace

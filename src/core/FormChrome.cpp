@@ -1,5 +1,6 @@
 #include "FormChrome.h"
 
+#include "core/Colours.h"
 #include "core/Globals.h"
 #include "core/KvrDmy.h"
 #include "core/Pictures.h"
@@ -15,10 +16,10 @@ namespace kvr {
 
 namespace {
 
-constexpr ui::Color White = 0xFFFFFF;
-constexpr ui::Color LightGrey = 0xC0C0C0;
-constexpr ui::Color Grey = 0x808080;
-constexpr ui::Color Black = 0;
+using colour::Black;
+using colour::Grey;
+using colour::LightGrey;
+using colour::White;
 
 int Px(double twips) { return int(RoundHalfEven(twips / ui::kTwipsPerPixel)); }
 
@@ -149,11 +150,11 @@ void ChromeForm::WireHeader(ui::Control& t) {
 void ChromeForm::WireCloseBox(int index) {
     ui::Image& img = *winCtrImg_[size_t(index)];
     img.onMouseMove = [this, index](int held, int, double, double) {
-        if (held == 0 && IdxHov != 300 + index) SetInfText(300 + index);
+        if (held == 0) SetHover(300 + index);
     };
     img.onMouseDown = [this, index](int button, int, double, double) {
         if (button != ui::kLeftButton) return;
-        if (IdxHov != 300 + index) SetInfText(300 + index);
+        SetHover(300 + index);
         ShowCloseBoxLook(index, 2);
     };
     img.onMouseUp = [this, index](int button, int, double, double) {

@@ -56,6 +56,10 @@ public:
     // Makes code the window's hover code and shows its text. The default only handles the
     // close-box look and stores the code; windows with texts override it.
     virtual void SetInfText(int code);
+    // What the events call: SetInfText only when the code differs from the window's.
+    void SetHover(int code) {
+        if (code != IdxHov) SetInfText(code);
+    }
 
     // Places the close-box frame at (window width - 390, 120) with the window's back colour,
     // its strip showing the normal cell.

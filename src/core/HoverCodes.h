@@ -2,6 +2,7 @@
 // The hover code of a window: the element under the mouse pointer, the look of that element
 // (a lit icon, close box or scroll thumb) and the text the window's info panel shows for it.
 // Each window holds one HoverCode and fills in its texts; its SetInfText is HoverCode::SetInfText.
+#include "core/Colours.h"
 #include "platform/ui/Types.h"
 
 #include <QString>
@@ -30,9 +31,9 @@ inline constexpr int Thumb = 902, ThumbDrag = 903, Track = 904;
 }  // namespace hov
 
 // Ink colours of the info panels.
-inline constexpr ui::Color InkBlue = 0xFF0000;
-inline constexpr ui::Color InkRed = 0x0000FF;
-inline constexpr ui::Color InkGrey = 0x808080;
+inline constexpr ui::Color InkBlue = colour::Blue;
+inline constexpr ui::Color InkRed = colour::Red;
+inline constexpr ui::Color InkGrey = colour::Grey;
 
 // The text of a hover code. A warning is written in red and leaves its icon unlit.
 struct HoverText {

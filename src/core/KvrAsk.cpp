@@ -1,5 +1,6 @@
 #include "KvrAsk.h"
 
+#include "core/Colours.h"
 #include "core/Language.h"
 #include "core/Globals.h"
 #include "core/Pictures.h"
@@ -10,7 +11,8 @@
 namespace kvr {
 
 namespace {
-constexpr ui::Color Grey = 0x808080;
+
+using colour::Grey;
 constexpr double CellWidth = 2100, CellHeight = 420, FrameStep = 330;
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "KvrInf.h"
 
+#include "core/Colours.h"
 #include "core/Language.h"
 #include "core/Globals.h"
 #include "core/NoticeLayout.h"
@@ -19,6 +20,10 @@
 namespace kvr {
 
 namespace {
+
+using colour::Black;
+using colour::Grey;
+using colour::White;
 
 const QChar kBreak(0x00A4);  // "¤", a line break inside a help text
 
@@ -201,7 +206,6 @@ void KvrInfPlace(int W, int H, int screenW, int screenH) {
 namespace kvr {
 
 namespace {
-constexpr ui::Color Grey = 0x808080, White = 0xFFFFFF, Black = 0;
 constexpr double LogoW = 1350, LogoH = 900;
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "KvrStp.h"
 
+#include "core/Colours.h"
 #include "core/Globals.h"
 #include "core/Pictures.h"
 #include "platform/files/Numbers.h"
@@ -11,7 +12,8 @@
 namespace kvr {
 
 namespace {
-constexpr ui::Color Grey = 0x808080;
+
+using colour::Grey;
 }
 
 KvrStp::KvrStp() : ChromeForm(ChromeParts{false, 0, false}) {

@@ -1,5 +1,6 @@
 #include "RecordList.h"
 
+#include "core/Colours.h"
 #include "core/HoverCodes.h"
 
 #include "platform/files/Numbers.h"
@@ -16,10 +17,11 @@
 namespace kvr {
 
 namespace {
-constexpr ui::Color Grey = 0x808080;
-constexpr ui::Color White = 0xFFFFFF;
-constexpr ui::Color LightGrey = 0xC0C0C0;
-constexpr ui::Color Black = 0;
+
+using colour::Black;
+using colour::Grey;
+using colour::LightGrey;
+using colour::White;
 constexpr int TrackWidth = 135;
 constexpr int ThumbWidth = 135;
 

@@ -126,11 +126,11 @@ KvrCtr::KvrCtr() : ChromeForm(ChromeParts{true, 0, true}) {
         img.SetMousePointer(ui::MousePointer::Custom);
         const int code = i.code;
         img.onMouseMove = [this, code](int, int, double, double) {
-            if (IdxHov != code) KvrCtrSetInfText(code);
+            SetHover(code);
         };
         img.onMouseDown = [this, code](int button, int, double, double) {
             if (button != ui::kLeftButton) return;
-            if (IdxHov != code) KvrCtrSetInfText(code);
+            SetHover(code);
             FlgBtn = 1;
             KvrCtrWorks(code);
         };
@@ -826,7 +826,7 @@ void KvrCtr::OnActivate() {
 void KvrCtr::OnDeactivate() { HdrImg().SetTop(-900); }
 
 void KvrCtr::OnMouseMove(int, int, double, double) {
-    if (IdxHov != 0) KvrCtrSetInfText(0);
+    SetHover(0);
 }
 
 void KvrCtr::OnMouseDown(int button, int, double x, double y) {
@@ -838,7 +838,7 @@ void KvrCtr::OnMouseDown(int button, int, double x, double y) {
         KvrCtrWorks(21);
         return;
     }
-    if (IdxHov != 0) KvrCtrSetInfText(0);
+    SetHover(0);
 }
 
 KvrCtr& KVR_CTR() {

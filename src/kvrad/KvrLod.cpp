@@ -1,13 +1,15 @@
 #include "KvrLod.h"
 
+#include "core/Colours.h"
 #include "core/Globals.h"
 
 namespace kvr {
 
 namespace {
-constexpr ui::Color Grey = 0x808080;
-constexpr ui::Color LightGrey = 0xC0C0C0;
-constexpr ui::Color Black = 0;
+
+using colour::Black;
+using colour::Grey;
+using colour::LightGrey;
 // The size the window was designed with; its centring uses it, not the size it takes.
 constexpr double DesignWidth = 6450, DesignHeight = 1020;
 }  // namespace

@@ -15,12 +15,6 @@ namespace kvr {
 
 namespace {
 
-constexpr ui::Color kBlack = 0;
-constexpr ui::Color kCyan = ui::Rgb(0, 255, 255);
-constexpr ui::Color kWhite = ui::Rgb(255, 255, 255);
-constexpr ui::Color kYellow = ui::Rgb(255, 255, 0);
-constexpr ui::Color kDarkRed = ui::Rgb(192, 0, 0);
-constexpr ui::Color kRed = ui::Rgb(255, 0, 0);
 // Below this size a font no longer shrinks: a title that does not fit is drawn at it.
 constexpr double kSmallestSize = 1;
 
@@ -43,13 +37,13 @@ void PrintTo(ui::Surface& s, double stop, double y, const QString& text, ui::Col
 
 KvrMnt::KvrMnt() {
     SetCaption(QStringLiteral("KVR-Monotor"));
-    SetBackColor(kBlack);
+    SetBackColor(colour::Black);
     SetFont(kArial);
     SetKeyPreview(true);
     SetShowInTaskbar(false);
     HdrImg.SetPicture(MntLogoPicture());
     for (ui::PictureBox* p : {&ClmNamPct, &RecLstPct}) {
-        p->SetBackColor(kBlack);
+        p->SetBackColor(colour::Black);
         p->SetBorderStyle(ui::BorderStyle::None);
         p->SetFont(kArial);
         p->SetAutoRedraw(true);
@@ -81,7 +75,7 @@ void KvrMnt::MntCtrLodForm() {
     for (int k = 1; k <= 14; ++k)
         TabMnt[k] = TabMnt[k - 1] + TextWidth(QString::fromLatin1(pieces[k - 1]));
 
-    SetBackColor(kBlack);
+    SetBackColor(colour::Black);
     Move(0, 0, sw, sh);
     HdrImg.Move(sw - HdrImg.Width(), 0);
 
@@ -97,14 +91,14 @@ void KvrMnt::MntCtrLodForm() {
     const double L = ClmNamPct.TextWidth(QStringLiteral("99"));
     const bool ger = German();
     PrintAt(ClmNamPct, TabMnt[1] - back99, 0,
-            ger ? QStringLiteral("Wettkämpfer") : QStringLiteral("Competitor"), kCyan);
+            ger ? QStringLiteral("Wettkämpfer") : QStringLiteral("Competitor"), colour::Cyan);
     for (int f = 1; f <= 3; ++f)
         PrintAt(ClmNamPct, TabMnt[3 * f + 1] - L, 0,
                 (ger ? QStringLiteral("Flug ") : QStringLiteral("Flight ")) + QString::number(f),
-                kWhite);
+                colour::White);
     ClmNamPct.SetFontBold(true);
     PrintTo(ClmNamPct, TabMnt[14], 0, ger ? QStringLiteral("Resultat") : QStringLiteral("Result"),
-            kYellow);
+            colour::Yellow);
 
     const double y0 = ClmNamPct.Top() + ClmNamPct.Height() + HghMnt;
     NrwMnt = HghMnt > 0 ? int(Fix((sh - y0) / HghMnt)) : 0;
@@ -140,11 +134,11 @@ void KvrMnt::MntCtrShwCntTitel() {
     const double y = RoundHalfEven(0.33 * (logoH - TextHeight(QStringLiteral("Ä"))));
     for (QChar ch : title) {
         const QString c(ch);
-        PrintAt(*this, x, y, c, kDarkRed);
-        PrintAt(*this, x, y + 30, c, kDarkRed);
-        PrintAt(*this, x + 15, y + 15, c, kDarkRed);
-        PrintAt(*this, x - 15, y + 15, c, kDarkRed);
-        PrintAt(*this, x, y + 15, c, kRed);
+        PrintAt(*this, x, y, c, colour::DarkRed);
+        PrintAt(*this, x, y + 30, c, colour::DarkRed);
+        PrintAt(*this, x + 15, y + 15, c, colour::DarkRed);
+        PrintAt(*this, x - 15, y + 15, c, colour::DarkRed);
+        PrintAt(*this, x, y + 15, c, colour::Red);
         x += TextWidth(c) + 30;
         Refresh();
     }
@@ -162,25 +156,25 @@ void KvrMnt::MntCtrShwRecList() {
         const QString line = LstCmpCtr.TxtRec[b];
         const double y = MrgLst + double(i - 1) * HghMnt;
         pic.SetFontBold(true);
-        PrintTo(pic, TabMnt[1], y, LineField(line, 1), kCyan);
+        PrintTo(pic, TabMnt[1], y, LineField(line, 1), colour::Cyan);
         pic.SetFontBold(false);
-        PrintAt(pic, TabMnt[1], y, LineField(line, 2) + QStringLiteral("    "), kCyan);
-        PrintTo(pic, TabMnt[2], y, LineField(line, 3), kCyan);
+        PrintAt(pic, TabMnt[1], y, LineField(line, 2) + QStringLiteral("    "), colour::Cyan);
+        PrintTo(pic, TabMnt[2], y, LineField(line, 3), colour::Cyan);
         for (int f = 1; f <= 3; ++f) {
             const int k = 3 * f;
             const QString alt = LineField(line, k + 1);
             const bool flown = Val(alt) > 0;
-            PrintTo(pic, TabMnt[k + 1], y, flown ? alt + QStringLiteral(" m") : alt, kWhite);
+            PrintTo(pic, TabMnt[k + 1], y, flown ? alt + QStringLiteral(" m") : alt, colour::White);
             const QString dev = LineField(line, k + 2);
-            PrintTo(pic, TabMnt[k + 2], y, flown ? dev + QStringLiteral("%") : dev, kWhite);
-            PrintAt(pic, TabMnt[k + 3], y, LineField(line, k + 3), kWhite);
+            PrintTo(pic, TabMnt[k + 2], y, flown ? dev + QStringLiteral("%") : dev, colour::White);
+            PrintAt(pic, TabMnt[k + 3], y, LineField(line, k + 3), colour::White);
         }
         if (ResCmp(b) != 0) {
             pic.SetFontBold(true);
             const QString res = LineField(line, 13);
-            PrintTo(pic, TabMnt[13], y, Val(res) > 0 ? res + QStringLiteral(" m") : res, kYellow);
+            PrintTo(pic, TabMnt[13], y, Val(res) > 0 ? res + QStringLiteral(" m") : res, colour::Yellow);
             const QString plc = LineField(line, 14);
-            PrintTo(pic, TabMnt[14], y, Val(plc) > 0 ? plc + QStringLiteral(".") : plc, kYellow);
+            PrintTo(pic, TabMnt[14], y, Val(plc) > 0 ? plc + QStringLiteral(".") : plc, colour::Yellow);
             pic.SetFontBold(false);
         }
         pic.Refresh();

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/HelpKeys.h"
 #include "core/InfoPanel.h"
+#include "core/KitSlots.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
 #include "core/Pictures.h"
@@ -26,13 +27,6 @@
 namespace kvr {
 
 namespace {
-
-constexpr ui::Color kWhite = 0xFFFFFF;
-constexpr ui::Color kLightGrey = 0xC0C0C0;
-constexpr ui::Color kGrey = 0x808080;
-constexpr ui::Color kBlack = 0;
-constexpr ui::Color kBlue = 0xFF0000;
-constexpr ui::Color kRed = 0x0000FF;
 
 constexpr int kWidth = 7500, kHeight = 5100;
 constexpr int kMaxLanguages = 9;
@@ -65,7 +59,7 @@ QString KvrSetDirectoryText(const QString& typed) {
 
 KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     SetCaption(QStringLiteral("KVR-Settings"));
-    SetBackColor(kLightGrey);
+    SetBackColor(colour::LightGrey);
     SetFont(ui::Font{QStringLiteral("MS Sans Serif"), 8.25, true});
     SetKeyPreview(true);
     SetShowInTaskbar(false);
@@ -75,7 +69,7 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
 
     // The info icon, the save box (WinCtrImg(1), left) and the cancel box (WinCtrImg(0)).
     icons.hover = &hover_;
-    icons.WrkCtrPct.SetBackColor(kLightGrey);
+    icons.WrkCtrPct.SetBackColor(colour::LightGrey);
     icons.WrkCtrPct.Move(6075, 120, 450, 300);
     ui::Image& help = icons.Add(48, WorkIconPicture(48), 0);
     SetCustomPointer(help);
@@ -83,7 +77,7 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
         KvrSetSetInfText(248);
         KvrSetWrkHelp(QStringLiteral("0248"));
     };
-    WinCtrPct().SetBackColor(kLightGrey);
+    WinCtrPct().SetBackColor(colour::LightGrey);
     WinCtrPct().Move(6825, 120, 540, 255);
     WinCtrImg(1).SetPicture(PictureWinDonImg());
     WinCtrImg(1).Move(0, 0);
@@ -93,11 +87,11 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     for (int i : {0, 1}) {
         ui::Image& box = WinCtrImg(i);
         box.onMouseMove = [this, i](int held, int, double, double) {
-            if (held == 0 && IdxHov != 300 + i) KvrSetSetInfText(300 + i);
+            if (held == 0) SetHover(300 + i);
         };
         box.onMouseDown = [this, i](int button, int, double, double) {
             if (button != ui::kLeftButton) return;
-            if (IdxHov != 300 + i) KvrSetSetInfText(300 + i);
+            SetHover(300 + i);
             KvrSetClose(i);
         };
         box.onMouseUp = nullptr;
@@ -137,8 +131,8 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     RecLstPct.onMouseMove = [this](int held, int, double, double y) {
         if (held & ui::kLeftButton)
             SelectRow(int(Int((y - MrgLst + 45) / HghRec)) + 1);
-        else if (held == 0 && IdxHov != 501)
-            KvrSetSetInfText(501);
+        else if (held == 0)
+            SetHover(501);
     };
     RecLstPct.onKeyDown = [this](int& k, int s) { ListKey(k, s); };
     // Focus events can arrive while the window closes, or after: they must not load it again.
@@ -146,7 +140,7 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
         if (closing_ || !IsLoaded()) return;
         listFocus_ = true;
         KvrSetSlcBorder(SelRow, 1);
-        FntBldLbl.SetForeColor(kBlue);
+        FntBldLbl.SetForeColor(colour::Blue);
         ColSetImg.SetPicture(ColSlcImg[FrmCur].Picture());
         ColSetTmr.SetInterval(300);
     };
@@ -156,7 +150,7 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
         KvrSetSlcBorder(SelRow, 0);
         ColSetTmr.SetInterval(0);
         ColSetImg.SetPicture(ColSlcImg[0].Picture());
-        FntBldLbl.SetForeColor(kBlack);
+        FntBldLbl.SetForeColor(colour::Black);
     };
 
     // The fields: Directory (up to 64 characters) and the read-only Version.
@@ -170,9 +164,9 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     }
     InpTxt[1].Move(1350, 3100, 4335, 195);
     InpTxt[1].SetMaxLength(64);
-    InpTxt[1].SetBackColor(kWhite);
+    InpTxt[1].SetBackColor(colour::White);
     InpTxt[2].Move(6105, 3100, 1050, 195);
-    InpTxt[2].SetBackColor(kLightGrey);
+    InpTxt[2].SetBackColor(colour::LightGrey);
     InpTxt[2].onKeyPress = [](int& k) { k = 0; };
     InpTxt[2].onKeyDown = [](int& k, int) {
         if (k == ui::key::Delete || k == ui::key::Back) k = 0;
@@ -183,7 +177,7 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
 
     // The language strip with its press targets.
     LcdPct.SetBorderStyle(ui::BorderStyle::None);
-    LcdPct.SetBackColor(kLightGrey);
+    LcdPct.SetBackColor(colour::LightGrey);
     LcdPct.SetFont(ui::Font{QStringLiteral("MS Sans Serif"), 8.25, true});
     LcdPct.SetAutoRedraw(true);
     LcdPct.onKeyDown = [this](int& k, int s) { LanguageKey(k, s); };
@@ -228,13 +222,13 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     };
     FntBldLbl.onMouseMove = [this](int, int, double, double) {
         const int code = FntBldLbl.GetFont().bold ? 702 : 701;
-        if (IdxHov != code) KvrSetSetInfText(code);
+        SetHover(code);
     };
     ColImg.SetPicture(PicturePalette());
     SetCustomPointer(ColImg);
     ColImg.onMouseDown = [this](int button, int, double x, double) { PaletteDown(button, x); };
     ColImg.onMouseMove = [this](int, int, double, double) {
-        if (IdxHov != 801) KvrSetSetInfText(801);
+        SetHover(801);
     };
     // The cursor lies over the palette: a press on it counts where the palette lies beneath.
     ColSetImg.SetPicture(PictureColorCursor(0));
@@ -250,7 +244,7 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     };
     ColSetImg.onMouseMove = [this, underCursor](int, int, double x, double y) {
         double px;
-        if (underCursor(x, y, &px) && IdxHov != 801) KvrSetSetInfText(801);
+        if (underCursor(x, y, &px)) SetHover(801);
     };
     for (int f = 0; f <= 5; ++f) {
         ColSlcImg[f].SetPicture(PictureColorCursor(f));
@@ -357,13 +351,13 @@ void KvrSet::OnActivate() {
 }
 
 void KvrSet::DrawPanel(double y, const QString& title, int cpt) {
-    Box(900, y, 7335, y + 780, kGrey);
-    Box(915, y + 15, 7350, y + 795, kWhite);
+    Box(900, y, 7335, y + 780, colour::Grey);
+    Box(915, y + 15, 7350, y + 795, colour::White);
     SetFontBold(true);
     const double w = TextWidth(title);
     FilledBox(1020, y, 1080 + w, y + 15, BackColor());
-    PrintAt(*this, 1065, y - 75, title, kWhite);
-    PrintAt(*this, 1050, y - 90, title, kBlack);
+    PrintAt(*this, 1065, y - 75, title, colour::White);
+    PrintAt(*this, 1050, y - 90, title, colour::Black);
     CptImg[cpt].Move(1050, y - 90, w, TextHeight(title));
 }
 
@@ -372,13 +366,13 @@ void KvrSet::DrawField(int i, const QString& caption) {
     const double L = t.Left() - 150, T = t.Top() - 30;
     const double R = t.Left() + t.Width() + 15, B = t.Top() + t.Height() + 15;
     FilledBox(L + 15, T + 15, R - 15, B - 15, t.BackColor());
-    Line(L, T, R, T, kGrey);
-    Line(L, T, L, B - 15, kGrey);
-    Line(L, B, R, B, kWhite);
-    Line(R, B, R, T, kWhite);
+    Line(L, T, R, T, colour::Grey);
+    Line(L, T, L, B - 15, colour::Grey);
+    Line(L, B, R, B, colour::White);
+    Line(R, B, R, T, colour::White);
     SetFontBold(false);
-    PrintAt(*this, L + 105, T - 210, caption, kWhite);
-    PrintAt(*this, L + 90, T - 225, caption, kBlack);
+    PrintAt(*this, L + 105, T - 210, caption, colour::White);
+    PrintAt(*this, L + 90, T - 225, caption, colour::Black);
     CptImg[i].Move(L + 90, T - 225, TextWidth(caption), TextHeight(caption));
     SetFontBold(true);
 }
@@ -392,7 +386,7 @@ void KvrSet::KvrSetShwList() {
         ui::Color c = ColRec;
         bool bold = BldRec == 1;
         if (r == 2) {
-            c = ColLst == 0 ? kLightGrey : kBlack;
+            c = ColLst == 0 ? colour::LightGrey : colour::Black;
             bold = false;
         } else if (r == 3) {
             c = ColFrm;
@@ -408,7 +402,7 @@ void KvrSet::KvrSetSlcBorder(int ROWx, int SETx) {
     ui::PictureBox& p = RecLstPct;
     const double y = MrgLst + double(ROWx - 1) * HghRec;
     const double w = p.ScaleWidth();
-    const ui::Color c = SETx == 1 ? ColFrm : SETx == 0 ? ColLst : kBlack;
+    const ui::Color c = SETx == 1 ? ColFrm : SETx == 0 ? ColLst : colour::Black;
     p.Box(120, y - 30, w - 120, y + HghFrm, c);
     if (BldFrm == 1) p.Box(135, y - 15, w - 135, y + HghFrm - 15, c);
 }
@@ -526,8 +520,8 @@ void KvrSet::KvrSetSetLanguage(int IDXx, int SETx) {
     const QString code = LanguageCode(IDXx);
     if (code.isEmpty()) return;
     const double x = lcdLeft_[size_t(std::clamp(IDXx, 0, kMaxLanguages))];
-    PrintAt(LcdPct, x + 15, 15, code, kWhite);
-    PrintAt(LcdPct, x, 0, code, SETx == 2 ? kRed : SETx == 1 ? kBlue : kBlack);
+    PrintAt(LcdPct, x + 15, 15, code, colour::White);
+    PrintAt(LcdPct, x, 0, code, SETx == 2 ? colour::Red : SETx == 1 ? colour::Blue : colour::Black);
 }
 
 void KvrSet::PickLanguage(int k) {
@@ -586,11 +580,11 @@ void KvrSet::OnKeyDown(int& keyCode, int shift) {
 }
 
 void KvrSet::OnMouseDown(int, int, double, double) {
-    if (IdxHov != 0) KvrSetSetInfText(0);
+    SetHover(0);
 }
 
 void KvrSet::OnMouseMove(int, int, double, double) {
-    if (IdxHov != 0) KvrSetSetInfText(0);
+    SetHover(0);
 }
 
 void KvrSet::KvrSetClose(int ENDx) {
@@ -606,8 +600,8 @@ void KvrSet::KvrSetClose(int ENDx) {
         return;
     }
 
-    if (OpnWrk.mid(0, 1) == QLatin1String("*")) StcCtrShwRecList();
-    if (OpnWrk.mid(1, 1) == QLatin1String("*")) CmpCtrShwRecList();
+    if (IsWorkWindowOpen(wrk::Stations)) StcCtrShwRecList();
+    if (IsWorkWindowOpen(wrk::Results)) CmpCtrShwRecList();
     RefreshWorkWindow(3);
     RefreshWorkWindow(4);
     if (IdxLng > 0) LngKvr = LanguageCode(IdxLng);

@@ -2,6 +2,7 @@
 
 #include "CompetitorArrays.h"
 #include "ResultsSlots.h"
+#include "core/Colours.h"
 #include "core/Globals.h"
 #include "core/KitSlots.h"
 #include "core/WorkWindows.h"
@@ -235,9 +236,9 @@ void CmpCtrShwCurrent(int RECx) {
 
 namespace {
 
-constexpr ui::Color Red = 0x0000FF;
-constexpr ui::Color Black = 0x000000;
-constexpr ui::Color Grey = 0x808080;
+using colour::Black;
+using colour::Grey;
+using colour::Red;
 
 ui::PictureBox* openList() { return resultsWindowOpen() ? CmpCtrListPicture() : nullptr; }
 
