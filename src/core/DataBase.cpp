@@ -158,16 +158,49 @@ QString DbsDirectory(const QString& dbsKvr, const QString& homKvr) {
     return QDir::cleanPath(path);
 }
 
-void CrtDataBase() { CrtDataBase(DbsKvr); }
+DbsProbe ProbeDbsDirectory(const QString& dbsKvr, const QString& homKvr) {
+    DbsProbe p;
+    // Only a drive path on A: or B: names a floppy; a POSIX path has no drive to refuse.
+    const DrivePath drive = MapDrive(dbsKvr, homKvr);
+    if (drive.isDrive) p.drive = drive.letter;
+    if (drive.isDrive && (drive.letter == QLatin1Char('A') || drive.letter == QLatin1Char('B'))) {
+        p.place = DbsPlace::FloppyDrive;
+        return p;
+    }
+    if (drive.isDrive && !drive.available) {
+        p.place = DbsPlace::NoDrive;
+        return p;
+    }
+    p.path = DbsDirectory(dbsKvr, homKvr);
+    if (p.path.isEmpty() || !DirExists(p.path))
+        p.place = DbsPlace::NotFound;
+    else if (!DbsWriteTest(p.path))
+        p.place = DbsPlace::WriteProtected;
+    else
+        p.place = DbsPlace::Usable;
+    return p;
+}
 
-void CrtDataBase(const QString& named) {
+int CountKvrTables(const QString& dir) {
+    int present = 0;
+    for (const SchemaTable& t : KvrSchema()) {
+        const QString f = FindFile(dir, t.fileName());
+        if (!f.isEmpty() && FileExists(f)) ++present;
+    }
+    return present;
+}
+
+void CrtDataBase() {
     if (!ObjDbs) {
         StsDbs = 0;
-        TxtMsg = QStringLiteral("KVR-DataBase in  [") + named +
+        TxtMsg = QStringLiteral("KVR-DataBase in  [") + DbsKvr +
                  QStringLiteral("]  could not be created: no database is open.");
         return;
     }
-    db::Database& dbs = *ObjDbs;
+    StsDbs = CrtKvrTables(*ObjDbs, DbsKvr) ? 1 : 0;
+}
+
+bool CrtKvrTables(db::Database& dbs, const QString& named) {
     try {
         for (const SchemaTable& t : KvrSchema()) {
             try {
@@ -190,12 +223,11 @@ void CrtDataBase(const QString& named) {
             } catch (const std::exception&) {
             }
         }
-        StsDbs = 0;
         TxtMsg = QStringLiteral("KVR-DataBase could not be created in  [") + named +
                  QStringLiteral("]  (") + DbsErrorText(e) + QStringLiteral(").");
-        return;
+        return false;
     }
-    StsDbs = 1;
+    return true;
 }
 
 void OpnDataBase() {
@@ -207,42 +239,43 @@ void OpnDataBase() {
     const QString defaultDir = JoinPath(HomKvr, QStringLiteral("DATA"));
     if (DbsKvr.isEmpty()) DbsKvr = defaultDir;
 
-    // Only a drive path on A: or B: names a floppy; a POSIX path has no drive to refuse.
-    const DrivePath drive = MapDrive(DbsKvr, HomKvr);
-    if (drive.isDrive && (drive.letter == QLatin1Char('A') || drive.letter == QLatin1Char('B'))) {
+    DbsProbe probe = ProbeDbsDirectory(DbsKvr, HomKvr);
+    if (probe.place == DbsPlace::FloppyDrive) {
         show(QStringLiteral("Can not work with DataBase on temporary Drive  [") + DbsKvr.left(1) +
              QStringLiteral("]."));
         return;
     }
-    if (drive.isDrive && !drive.available) {
+    if (probe.place == DbsPlace::NoDrive) {
         show(QStringLiteral("Drive  [") + DbsKvr.left(1) +
              QStringLiteral("]  for DataBase Access not available.") +
              QStringLiteral(" Will Continue with KVR-HomeDrive  [") + HomKvr.left(1) +
              QStringLiteral("]."));
         DbsKvr = HomKvr;
+        probe = ProbeDbsDirectory(DbsKvr, HomKvr);
     }
-
-    QString dir = DbsDirectory(DbsKvr, HomKvr);
-    if (!DirExists(dir) && !samePath(dir, defaultDir)) {
+    if (probe.place == DbsPlace::NotFound && !samePath(probe.path, defaultDir)) {
         show(QStringLiteral("Path for KVR-DataBase  [") + DbsKvr + QStringLiteral("]  not found.") +
              QStringLiteral(" Will Continue with KVR-DefaultDirectory  [") + defaultDir +
              QStringLiteral("]."));
         DbsKvr = defaultDir;
-        dir = DbsDirectory(DbsKvr, HomKvr);
+        probe = ProbeDbsDirectory(DbsKvr, HomKvr);
     }
-    if (!DirExists(dir) && !MakeDir(dir)) {
-        show(QStringLiteral("Directory for KVR-DataBase  [") + DbsKvr +
-             QStringLiteral("]  could not be created.") +
-             QStringLiteral(" Can not open KVR-DataBase!"));
-        return;
+    if (probe.place == DbsPlace::NotFound) {
+        if (!MakeDir(probe.path)) {
+            show(QStringLiteral("Directory for KVR-DataBase  [") + DbsKvr +
+                 QStringLiteral("]  could not be created.") +
+                 QStringLiteral(" Can not open KVR-DataBase!"));
+            return;
+        }
+        probe = ProbeDbsDirectory(DbsKvr, HomKvr);
     }
-
-    if (!DbsWriteTest(dir)) {
+    if (probe.place != DbsPlace::Usable) {
         show(QStringLiteral("Directory for KVR-DataBase  [") + DbsKvr +
              QStringLiteral("]  is write-protected for this User.") +
              QStringLiteral(" Can not open KVR-DataBase!"));
         return;
     }
+    const QString dir = probe.path;
 
     try {
         replaceDatabase(db::Database::Open(dir, ConDbs, false));
@@ -251,11 +284,7 @@ void OpnDataBase() {
         return;
     }
 
-    int present = 0;
-    for (const SchemaTable& t : KvrSchema()) {
-        const QString f = FindFile(dir, t.fileName());
-        if (!f.isEmpty() && FileExists(f)) ++present;
-    }
+    const int present = CountKvrTables(dir);
     const int all = int(KvrSchema().size());
 
     if (present == 0) {

@@ -40,6 +40,20 @@ QString DbsDirectory(const QString& dbsKvr, const QString& homKvr);
 // "QQQ.DIR" is created exclusively: an existing one is never touched, a unique name stands in.
 bool DbsWriteTest(const QString& dir);
 
+// What a database directory text names, as start-up and the settings window check it: in this
+// order a floppy drive (A: or B:), a drive letter that maps to no directory, a directory that
+// does not exist, one the program may not write in, else a usable one. `path` is the native
+// directory (empty for a drive without a directory), `drive` the letter of a drive path.
+enum class DbsPlace { Usable, FloppyDrive, NoDrive, NotFound, WriteProtected };
+struct DbsProbe {
+    DbsPlace place = DbsPlace::NotFound;
+    QString path;
+    QChar drive;
+};
+DbsProbe ProbeDbsDirectory(const QString& dbsKvr, const QString& homKvr);
+// How many of the seven table files the directory holds.
+int CountKvrTables(const QString& dir);
+
 // Closes the shared recordset ObjRst, a failure of the close ignored, and lets it go: what the
 // readers do however their reading ends.
 void CloseSharedRecordset();
@@ -55,9 +69,10 @@ void OpnDataBase();
 // (Re)creates the seven tables in ObjDbs and fills kvr_lcd; StsDbs = 1. When that fails it
 // leaves StsDbs at 0 and the reason in TxtMsg (not shown) for the caller to show.
 void CrtDataBase();
-// The same, its failure naming `named`: the settings window creates the tables in a directory
-// that is not DbsKvr yet.
-void CrtDataBase(const QString& named);
+// (Re)creates the seven tables in the database and fills kvr_lcd. False when that fails, with
+// the reason naming `named` in TxtMsg and no partial set of tables left behind (the settings
+// window makes them in a directory that is not DbsKvr yet).
+bool CrtKvrTables(db::Database& dbs, const QString& named);
 
 // The report of a failed database read or write; kind 1 access, 2 update, 3 insert, 4 remove.
 // Shows the error text, or, when the text holds "ODBC", reopens the database and shows the

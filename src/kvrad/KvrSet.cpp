@@ -645,28 +645,27 @@ bool KvrSet::ChangeDirectory(const QString& dir) {
         TxtMsg = QStringLiteral("Path for KVR-DataBase not set.");
         return false;
     }
-    const DrivePath drive = MapDrive(dir, HomKvr);
-    if (drive.isDrive && (drive.letter == QLatin1Char('A') || drive.letter == QLatin1Char('B'))) {
-        TxtMsg = QStringLiteral("Can not Work with DataBase on temporary Drive  [") +
-                 drive.letter + QStringLiteral("].");
+    const DbsProbe probe = ProbeDbsDirectory(dir, HomKvr);
+    switch (probe.place) {
+    case DbsPlace::FloppyDrive:
+        TxtMsg = QStringLiteral("Can not Work with DataBase on temporary Drive  [") + probe.drive +
+                 QStringLiteral("].");
         return false;
-    }
-    if (drive.isDrive && !drive.available) {
-        TxtMsg = QStringLiteral("Drive  [") + drive.letter +
+    case DbsPlace::NoDrive:
+        TxtMsg = QStringLiteral("Drive  [") + probe.drive +
                  QStringLiteral("]  for DataBase Access not available.");
         return false;
-    }
-    const QString path = DbsDirectory(dir, HomKvr);
-    if (path.isEmpty() || !DirExists(path)) {
+    case DbsPlace::NotFound:
         TxtMsg = QStringLiteral("Path for KVR-DataBase  [") + dir + QStringLiteral("]  not found.");
         return false;
-    }
-    if (!DbsWriteTest(path)) {
+    case DbsPlace::WriteProtected:
         TxtMsg = QStringLiteral("Directory for KVR-DataBase  [") + dir +
                  QStringLiteral("]  is write protected for this User.") +
                  QStringLiteral(" Can not open KVR-DataBase!");
         return false;
+    case DbsPlace::Usable: break;
     }
+    const QString& path = probe.path;
 
     WrtInfText(*this, QStringLiteral("Connecting DataBase ..."));
     ui::DoEvents();
@@ -678,11 +677,7 @@ bool KvrSet::ChangeDirectory(const QString& dir) {
         return false;
     }
 
-    int present = 0;
-    for (const SchemaTable& t : KvrSchema()) {
-        const QString f = FindFile(path, t.fileName());
-        if (!f.isEmpty() && FileExists(f)) ++present;
-    }
+    const int present = CountKvrTables(path);
     const int all = int(KvrSchema().size());
 
     if (present == all) {
@@ -719,13 +714,7 @@ bool KvrSet::ChangeDirectory(const QString& dir) {
     if (present == 0) {
         // The tables are made in the new directory, the old database stays the current one:
         // a second save switches to the new one.
-        const int stsOld = StsDbs;
-        std::swap(ObjDbs, fresh);
-        CrtDataBase(dir);
-        const bool created = StsDbs == 1;
-        std::swap(ObjDbs, fresh);
-        StsDbs = stsOld;
-        if (created)
+        if (CrtKvrTables(*fresh, dir))
             TxtMsg = QStringLiteral("KVR-DataBase in  [") + dir + QStringLiteral("]  not found.");
         return false;
     }
