@@ -111,6 +111,17 @@ KvrCtr::KvrCtr() : ChromeForm(ChromeParts{true, 0, true}) {
     HdrImg().SetPicture(PictureBarHeader());
     HdrImg().Move(0, 0);
 
+    ui::PictureBox& panel = InfPnlPct();
+    panel.Move(2400, 810, 6480, 285);
+    panel.SetVisible(false);
+
+    MakeIconStrip();
+    MakeSharedPictures();
+}
+
+// The strip of command icons: each icon lights under the pointer and runs its command when
+// pressed.
+void KvrCtr::MakeIconStrip() {
     CtrPct.SetTabStop(false);
     CtrPct.SetBackColor(LightGrey);
     CtrPct.Move(1740, 120, 7140, FrameHeight);
@@ -138,11 +149,10 @@ KvrCtr::KvrCtr() : ChromeForm(ChromeParts{true, 0, true}) {
             if (button == ui::kLeftButton) FlgBtn = 0;
         };
     }
+}
 
-    ui::PictureBox& panel = InfPnlPct();
-    panel.Move(2400, 810, 6480, 285);
-    panel.SetVisible(false);
-
+// The hidden pictures that other windows copy.
+void KvrCtr::MakeSharedPictures() {
     WinCncImg.SetPicture(PictureCloseBox());
     WinDonImg.SetPicture(PictureWinDonImg());
     WinIcoImg.SetPicture(PictureWinIcoImg());

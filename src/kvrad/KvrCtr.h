@@ -85,6 +85,8 @@ protected:
     void OnMouseDown(int button, int shift, double x, double y) override;
 
 private:
+    void MakeIconStrip();
+    void MakeSharedPictures();
     void LayOut();
     void OpenWorkWindows();
     void OpenWorkWindow(int k);

@@ -67,7 +67,17 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     HdrImg().SetPicture(PictureSetHeader());
     HdrImg().Move(210, 120);
 
-    // The info icon, the save box (WinCtrImg(1), left) and the cancel box (WinCtrImg(0)).
+    MakeBoxes();
+    MakeHoverTexts();
+    MakePreviewList();
+    MakeFields();
+    MakeLanguageStrip();
+    MakeColourControls();
+    MakeHelpTargets();
+}
+
+// The info icon, the save box (WinCtrImg(1), left) and the cancel box (WinCtrImg(0)).
+void KvrSet::MakeBoxes() {
     icons.hover = &hover_;
     icons.WrkCtrPct.SetBackColor(colour::LightGrey);
     icons.WrkCtrPct.Move(6075, 120, 450, 300);
@@ -99,7 +109,10 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     WinCtrPct().onMouseDown = [this](int button, int, double, double) {
         if (button == ui::kLeftButton) KvrSetClose(IdxHov == 300 ? 0 : 1);
     };
+}
 
+// The hover code and its texts.
+void KvrSet::MakeHoverTexts() {
     hover_.panel = &InfPnlPct();
     hover_.icons = &icons;
     hover_.boxCount = 2;
@@ -120,8 +133,10 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
         default: return std::nullopt;
         }
     };
+}
 
-    // The preview list.
+// The preview list.
+void KvrSet::MakePreviewList() {
     RecLstPct.SetBorderStyle(ui::BorderStyle::FixedSingle);
     RecLstPct.SetFont(ui::Font{QStringLiteral("MS Sans Serif"), 8.25, false});
     RecLstPct.SetAutoRedraw(true);
@@ -152,8 +167,10 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
         ColSetImg.SetPicture(ColSlcImg[0].Picture());
         FntBldLbl.SetForeColor(colour::Black);
     };
+}
 
-    // The fields: Directory (up to 64 characters) and the read-only Version.
+// The fields: Directory (up to 64 characters) and the read-only Version.
+void KvrSet::MakeFields() {
     for (int i : {1, 2}) {
         ui::TextBox& t = InpTxt[i];
         t.SetBorderStyle(ui::BorderStyle::None);
@@ -174,8 +191,10 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
     InpTxt[2].onChange = [this] {
         if (InpTxt[2].Text() != ConDbs) InpTxt[2].SetText(ConDbs);
     };
+}
 
-    // The language strip with its press targets.
+// The language strip with its press targets.
+void KvrSet::MakeLanguageStrip() {
     LcdPct.SetBorderStyle(ui::BorderStyle::None);
     LcdPct.SetBackColor(colour::LightGrey);
     LcdPct.SetFont(ui::Font{QStringLiteral("MS Sans Serif"), 8.25, true});
@@ -200,8 +219,10 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
             PickLanguage(k);
         };
     }
+}
 
-    // Bold switch, palette and colour cursor.
+// Bold switch, palette and colour cursor.
+void KvrSet::MakeColourControls() {
     // Sized by hand for its longer caption: an auto-sized label can wrap its last word away.
     FntBldLbl.SetFont(ui::Font{QStringLiteral("MS Sans Serif"), 9.75, true});
     FntBldLbl.SetCaption(QStringLiteral("Bold Off"));
@@ -255,8 +276,10 @@ KvrSet::KvrSet() : ChromeForm(ChromeParts{false, 2, true}) {
         FrmCur = FrmCur > 4 ? 1 : FrmCur + 1;
         ColSetImg.SetPicture(ColSlcImg[FrmCur].Picture());
     };
+}
 
-    // Help targets over the panel titles and the field captions.
+// Help targets over the panel titles and the field captions.
+void KvrSet::MakeHelpTargets() {
     for (int k = 0; k <= 3; ++k) {
         ui::Image& c = CptImg[k];
         SetCustomPointer(c);

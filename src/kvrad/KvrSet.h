@@ -72,6 +72,14 @@ protected:
     void SetHoverLook(int, int) override {}
 
 private:
+    // The constructor's parts, one a panel of the window.
+    void MakeBoxes();
+    void MakeHoverTexts();
+    void MakePreviewList();
+    void MakeFields();
+    void MakeLanguageStrip();
+    void MakeColourControls();
+    void MakeHelpTargets();
     void DrawPanel(double y, const QString& title, int cpt);
     void DrawField(int i, const QString& caption);
     void SelectRow(int r);
