@@ -12,9 +12,8 @@
 namespace kvr {
 
 namespace {
-
 using colour::Grey;
-}
+}  // namespace
 
 KvrStp::KvrStp() : ChromeForm(ChromeParts{false, 0, false}) {
     SetCaption(QStringLiteral("KVR_STP"));
