@@ -5,12 +5,14 @@
 // restore with their animation frames; the icon frames and the panel ink on the rendered bar.
 // Clicks and keys are real events.
 #include "common/ProgramTesting.h"
+#include "common/ContestRows.h"
 #include "common/TempDatabase.h"
 #include "common/TestUtil.h"
 #include "core/Globals.h"
 #include "core/InfoPanel.h"
 #include "core/KitSlots.h"
 #include "core/Messages.h"
+#include "core/WorkWindow.h"
 #include "core/WorkWindows.h"
 #include "kvrad/BarSlots.h"
 #include "kvrad/KvrAd.h"
@@ -43,31 +45,6 @@ using test::WithdrawWorkWindow;
 
 constexpr int ScreenW = 15360, ScreenH = 11520;
 const QString kEmptyTitle = QStringLiteral("DataBase is empty - Start with Open New Contest");
-
-void contest(int idx, const char* titel = "Spring Cup", const char* category = "S6A") {
-    test::TempDatabase::insert(QStringLiteral("kvr_cnt"),
-                               {{"cnt_index", idx}, {"titel", titel}, {"location", "Field"},
-                                {"category", category}, {"hrz_err", 3}, {"vtc_err", 4},
-                                {"min_duo", 2}, {"nbr_ign", 5}, {"hgh_err", 10}});
-}
-
-// Stations around the launch point, each seeing its neighbours 45 degrees left and right; at
-// the same distance (square) four of them make a sound set-up.
-void stations(int cnt, int n, bool square = false) {
-    for (int i = 1; i <= n; ++i)
-        test::TempDatabase::insert(QStringLiteral("kvr_stc"),
-                                   {{"cnt_index", cnt}, {"stc_index", i}, {"stc_typ", "T"},
-                                    {"hrz_rct", 90}, {"hrz_prc", 0.1f}, {"vtc_rct", 90},
-                                    {"vtc_prc", 0.1f}, {"lft_stc", 45.0f}, {"rgt_stc", -45.0f},
-                                    {"vtc_lnc", 0.0f}, {"dst_lnc", square ? 100 : 100 + 10 * i}});
-}
-
-void competitors(int cnt, int n) {
-    for (int i = 1; i <= n; ++i)
-        test::TempDatabase::insert(QStringLiteral("kvr_cmp"),
-                                   {{"cnt_index", cnt}, {"cmp_index", i}, {"name", "N"},
-                                    {"result", 0}, {"place", 0}});
-}
 
 class Bar : public ::testing::Test {
 protected:
@@ -161,9 +138,9 @@ TEST_F(Bar, WithAnEmptyDatabaseTheContestCommandsSayNoContestAndDeleteLeadsToThe
 
     // An import makes its contest current and loads it.
     BarCalls().contestImport = [] {
-        contest(5, "Imported Cup", "S1A");
-        stations(5, 3);
-        competitors(5, 2);
+        test::InsertContest(5, "Imported Cup", "S1A");
+        test::InsertStations(5, 3);
+        test::InsertCompetitors(5, 2);
         IdxImp = 5;
     };
     messages_.clear();
@@ -206,9 +183,9 @@ TEST_F(Bar, TheGuardsOfFlightsAndCalculationsInBothLanguages) {
         SetUp();
         test::writeBytes(home_.file(QStringLiteral("KVR_INFO.GER")), "");
         KvrCtr& bar = Start("IDX_CNT = 7 \r\nLNG_KVR = " + QByteArray(c.lng) + "\r\n", [&] {
-            contest(7);
-            stations(7, c.stations);
-            competitors(7, c.competitors);
+            test::InsertContest(7);
+            test::InsertStations(7, c.stations);
+            test::InsertCompetitors(7, c.competitors);
         });
         ASSERT_EQ(IdxCnt, 7);
         ASSERT_EQ(LstStcCtr.NbrRec, c.stations);
@@ -234,9 +211,9 @@ TEST_F(Bar, TheFlightsWindowOpensOnlyWhenTheSetUpIsSoundAndItsIconStaysPressed) 
         TearDown();
         SetUp();
         KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [&] {
-            contest(7);
-            stations(7, 4, square);
-            competitors(7, 2);
+            test::InsertContest(7);
+            test::InsertStations(7, 4, square);
+            test::InsertCompetitors(7, 2);
         });
         ui::Form flights;
         RegisterPlainWorkWindow(3, &flights);
@@ -255,6 +232,33 @@ TEST_F(Bar, TheFlightsWindowOpensOnlyWhenTheSetUpIsSoundAndItsIconStaysPressed) 
         flights.Unload();
         WithdrawWorkWindow(3);
     }
+}
+
+// A work window of the kit as the bar opens it.
+struct PlainWork : WorkWindow {
+    PlainWork() : WorkWindow(wrk::Stations, LstStcCtr) { Register(); }
+    void LodForm() override { LayWorkWindow(WorkLayout{}); }
+    QPointF Target() { return ZoomTarget(); }
+};
+
+TEST_F(Bar, AWorkWindowsIconStaysPressedWhileItIsOpenAndItShrinksTowardTheTerminateIcon) {
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { test::InsertContest(7); });
+    PlainWork w;
+    ClickIcon(bar, 1);
+    ASSERT_TRUE(w.Visible());
+    EXPECT_TRUE(IsWorkWindowOpen(wrk::Stations));
+    EXPECT_TRUE(bar.IconPressed(1));
+    w.Unload();
+    uitest::Settle();
+    EXPECT_FALSE(bar.IconPressed(1)) << "the bar's icon follows the window's close";
+    EXPECT_EQ(bar.CtrImg[1].Top(), 0);
+
+    // While the bar ends the program, the window shrinks toward the centre of its last icon.
+    BsyCtr = 1;
+    const ui::Image& icon = bar.CtrImg[99];
+    EXPECT_EQ(w.Target(), QPointF(bar.Left() + bar.CtrPct.Left() + icon.Left() + icon.Width() / 2.0,
+                                  bar.Top() + bar.CtrPct.Top() + bar.CtrPct.Height() / 2.0));
+    BsyCtr = 0;
 }
 
 TEST_F(Bar, CtrlTabWalksThePointerOverTheIconsAndShiftCtrlTabBack) {
@@ -305,7 +309,7 @@ TEST_F(Bar, CtrlTabWalksThePointerOverTheIconsAndShiftCtrlTabBack) {
 }
 
 TEST_F(Bar, EachKeyOfTheTableRunsItsCommandAndUnlistedCombinationsDoNothing) {
-    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); });
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { test::InsertContest(7); });
     ASSERT_EQ(StsDbs, 2);
     ASSERT_EQ(IdxCnt, 7);
     QStringList log;
@@ -413,7 +417,7 @@ TEST_F(Bar, EachKeyOfTheTableRunsItsCommandAndUnlistedCombinationsDoNothing) {
 }
 
 TEST_F(Bar, PrintAllGoesOnAfterAFailedStationSheetAndReportsDoneOnlyWhenBothPrinted) {
-    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); });
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { test::InsertContest(7); });
     QStringList printed;
     BarCalls().printStations = [&] {
         printed << "stations";
@@ -440,7 +444,7 @@ TEST_F(Bar, PrintAllGoesOnAfterAFailedStationSheetAndReportsDoneOnlyWhenBothPrin
 }
 
 TEST_F(Bar, PrintAllAndHideAllPlayTheirFramesOfAnimation) {
-    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); });
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { test::InsertContest(7); });
     // Each look at the clock notes the top of the icon being animated.
     int animated = 46;
     std::vector<int> tops;
@@ -539,7 +543,7 @@ int CountColour(const QImage& img, double x1, double y1, double x2, double y2, u
 }
 
 TEST_F(Bar, TheRenderedBarShowsOneFrameOfEachIconAndThePanelInkOfItsState) {
-    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); });
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { test::InsertContest(7); });
     constexpr ui::Color Blue = 0xFF0000, Red = 0x0000FF, Face = 0xC0C0C0;
     // The panel's inside, within its sunken frame.
     auto panelInk = [](const QImage& img, ui::Color c) {
@@ -604,7 +608,7 @@ TEST_F(Bar, TheRenderedBarShowsOneFrameOfEachIconAndThePanelInkOfItsState) {
 }
 
 TEST_F(Bar, TheMonitorShowsTheContestAndAStaleContestOnlyGivesAMessage) {
-    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7, "Autumn Cup", "S1B"); });
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { test::InsertContest(7, "Autumn Cup", "S1B"); });
     CloseNextModalWith(ui::key::Escape);
     ClickIcon(bar, 40);
     EXPECT_EQ(TtlMnt, "Autumn Cup - S1B");
@@ -664,7 +668,7 @@ TEST_F(Bar, HideAllMinimisesTheProgramAndActivationBringsBackTheOpenWindows) {
 }
 
 TEST_F(Bar, AClickOnThePanelOpensTheContestListOnlyWhenContestsExist) {
-    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { contest(7); contest(8, "Other", "X"); });
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { test::InsertContest(7); test::InsertContest(8, "Other", "X"); });
     int shown = 0;
     BarCalls().contestList = [&] {
         ++shown;

@@ -2,6 +2,7 @@
 // temporary home: the bar's place and layout, the texts of its info panel, the work windows
 // opened through their table, the terminate animation, the settings file written at the end.
 #include "common/ProgramTesting.h"
+#include "common/ContestRows.h"
 #include "common/TempDatabase.h"
 #include "common/TestUtil.h"
 #include "core/Globals.h"
@@ -193,29 +194,6 @@ TEST_F(Startup, UpToTheBarWithAnEmptyDatabase) {
     EXPECT_EQ(uitest::PixelAt(frame, 8970, 600), 0x808080);
 }
 
-void contest(int idx) {
-    test::TempDatabase::insert(QStringLiteral("kvr_cnt"),
-                               {{"cnt_index", idx}, {"titel", "Spring Cup"}, {"location", "Field"},
-                                {"category", "S6A"}, {"hrz_err", 3}, {"vtc_err", 4},
-                                {"min_duo", 2}, {"nbr_ign", 5}, {"hgh_err", 10}});
-}
-
-void stations(int cnt, int n) {
-    for (int i = 1; i <= n; ++i)
-        test::TempDatabase::insert(QStringLiteral("kvr_stc"),
-                                   {{"cnt_index", cnt}, {"stc_index", i}, {"stc_typ", "T"},
-                                    {"hrz_rct", 90}, {"hrz_prc", 0.1f}, {"vtc_rct", 90},
-                                    {"vtc_prc", 0.1f}, {"lft_stc", 45.0f}, {"rgt_stc", -45.0f},
-                                    {"vtc_lnc", 0.0f}, {"dst_lnc", 100 + 10 * i}});
-}
-
-void competitors(int cnt, int n) {
-    for (int i = 1; i <= n; ++i)
-        test::TempDatabase::insert(QStringLiteral("kvr_cmp"),
-                                   {{"cnt_index", cnt}, {"cmp_index", i}, {"name", "N"},
-                                    {"result", 0}, {"place", 0}});
-}
-
 TEST_F(Startup, AContestOpensTheWorkWindowsByItsCounts) {
     struct Case {
         int stations, competitors;
@@ -235,9 +213,9 @@ TEST_F(Startup, AContestOpensTheWorkWindowsByItsCounts) {
         SetUp();
         WriteIni("LNG_KVR = ENG\r\nIDX_CNT = 4 \r\nZOM_STP = 1000000\r\n");
         MakeTables([&] {
-            contest(4);
-            stations(4, c.stations);
-            competitors(4, c.competitors);
+            test::InsertContest(4);
+            test::InsertStations(4, c.stations);
+            test::InsertCompetitors(4, c.competitors);
         });
         RegisterFakes();
         KvrCtr& bar = KVR_CTR();
@@ -260,9 +238,9 @@ TEST_F(Startup, AContestOpensTheWorkWindowsByItsCounts) {
 TEST_F(Startup, AStaleContestIndexOpensNoWorkWindowAndTheBarStaysBusyWhileItLoads) {
     WriteIni("LNG_KVR = ENG\r\nIDX_CNT = 9 \r\nZOM_STP = 1000000\r\n");
     MakeTables([&] {
-        contest(4);
-        stations(4, 2);
-        competitors(4, 3);
+        test::InsertContest(4);
+        test::InsertStations(4, 2);
+        test::InsertCompetitors(4, 3);
     });
     RegisterFakes();
     std::vector<int> busy;
