@@ -2,7 +2,8 @@
 // The dBase III/IV table file: header and field descriptors, the text form of every field
 // type, and the keys the in-memory indexes use. Pure functions over byte buffers; the
 // caching and locking live in Table and Journal.
-#include "platform/dbase/Database.h"
+#include "TableDef.h"
+#include "Value.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 // The statements the programs run, parsed into trees by our own small parser. Values never
 // come from splicing: a '?' in the text is a parameter, bound when the statement runs.
-#include "platform/dbase/Database.h"
+#include "Value.h"
 
 #include <QString>
 
