@@ -113,8 +113,12 @@ protected:
 TEST_P(InfoFiles, FormatIsWindows1252WithCrLfAndSortedEntries) {
     // CR only before LF, LF only after CR; every byte a character of the code page.
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r') EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << i;
-        if (bytes[i] == '\n') EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << i;
+        if (bytes[i] == '\r') {
+            EXPECT_TRUE(i + 1 < bytes.size() && bytes[i + 1] == '\n') << i;
+        }
+        if (bytes[i] == '\n') {
+            EXPECT_TRUE(i > 0 && bytes[i - 1] == '\r') << i;
+        }
     }
     bool lossless = false;
     EXPECT_EQ(ToCp1252(FromCp1252(bytes), &lossless), bytes);
