@@ -53,34 +53,38 @@ bool EnabledChain(const Control* c) {
     return true;
 }
 
-// The application-wide filter: modal forms block input to the others.
-class ModalFilter : public QObject {
+bool IsInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: return true;
+    default: return false;
+    }
+}
+
+// The application-wide filter: modal forms block input to the others, and the screen's own
+// input is routed here, so that the host knows nothing of the event pipeline.
+class InputFilter : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (o->isWidgetType() && detail::Events::BlockedByModal(o)) return true;
-            break;
-        default: break;
-        }
+        if (!IsInput(e->type()) || !o->isWidgetType()) return false;
+        if (detail::Events::BlockedByModal(o)) return true;
+        if (o == Host::Get().Widget()) return detail::Events::ScreenInput(e);
         return false;
     }
 };
-
 }  // namespace
 
 namespace detail {
 
 void InstallInputFilter() {
-    static ModalFilter* filter = nullptr;
+    static InputFilter* filter = nullptr;
     if (!filter && qApp) {
-        filter = new ModalFilter;
+        filter = new InputFilter;
         qApp->installEventFilter(filter);
     }
 }
@@ -165,6 +169,22 @@ bool Events::BlockedByModal(QObject* o) {
     Form* f = FormOf(o);
     if (!f) return o == Host::Get().Widget();
     return f != modal.back();
+}
+
+bool Events::ScreenInput(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Keys where no field has the focus belong to the active form.
+        if (Form* f = Host::Get().ActiveForm()) Key(f, nullptr, static_cast<QKeyEvent*>(e));
+        e->accept();
+        return true;
+    case QEvent::MouseMove:
+        // Where no form covers the screen the pointer still moves.
+        SetCursorFromGlobal(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        return false;
+    default: return false;
+    }
 }
 
 TextBox* Events::TextBoxOf(Control* c) { return dynamic_cast<TextBox*>(c); }

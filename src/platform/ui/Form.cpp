@@ -14,6 +14,7 @@
 namespace kvr::ui {
 
 namespace detail {
+void InstallInputFilter();
 void SetRendering(bool on);
 void FocusControl(Control* c);
 void FocusForm(Form* f);
@@ -44,6 +45,8 @@ struct Form::Design {
 
 Form::Form() {
     Host& h = Host::Get();
+    // Input reaches the windows only through forms: the first one sets up the input filter.
+    detail::InstallInputFilter();
     widget_ = new FormWidget(this, h.ParentFor());
     widget_->hide();
     client_ = widget_;

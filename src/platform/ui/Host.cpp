@@ -17,10 +17,7 @@
 namespace kvr::ui {
 
 namespace detail {
-void SetCursorFromGlobal(const QPoint& global);
 void SetRendering(bool on);
-void InstallInputFilter();
-void FocusForm(Form* f);
 }  // namespace detail
 
 namespace {
@@ -42,7 +39,8 @@ QRect PrimaryGeometry() {
 
 }  // namespace
 
-// The screen window: background, close requests, minimise and restore, keys without a form.
+// The screen window: background, close requests, minimise and restore. Keys and pointer moves
+// that reach it are routed by the layer's input filter (Events.cpp).
 class HostWidget : public QWidget {
 public:
     explicit HostWidget(Host* h) : host(h) {
@@ -62,9 +60,6 @@ protected:
         e->ignore();
         host->CloseRequested(nullptr);
     }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        detail::SetCursorFromGlobal(e->globalPosition().toPoint());
-    }
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
         if (e->type() == QEvent::WindowStateChange) {
@@ -74,12 +69,6 @@ protected:
         }
     }
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-            if (Form* f = host->ActiveForm())
-                detail::Events::Key(f, nullptr, static_cast<QKeyEvent*>(e));
-            e->accept();
-            return true;
-        }
         if (e->type() == QEvent::ShortcutOverride) {
             e->accept();
             return true;
@@ -105,7 +94,6 @@ Host::Host() {
         widget_ = new HostWidget(this);
         widget_->resize(fixedSize_.isValid() ? fixedSize_ : PrimaryGeometry().size());
     }
-    detail::InstallInputFilter();
 }
 
 QWidget* Host::Widget() const { return widget_; }

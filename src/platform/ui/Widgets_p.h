@@ -27,6 +27,8 @@ public:
     static void FocusOut(Form* form, Control* ctl, QFocusEvent* e);
     // Whether input to this widget is blocked by a modal form.
     static bool BlockedByModal(QObject* receiver);
+    // Input that reaches the screen itself; true when it was taken.
+    static bool ScreenInput(QEvent* e);
     // The form a widget belongs to (nullptr for the host and foreign widgets).
     static Form* FormOf(QObject* receiver);
     // The text box behind a widget, when it is one.
