@@ -7,10 +7,13 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 namespace kvr::ui {
 
@@ -30,6 +33,24 @@ double RealClock() {
     static QElapsedTimer t;
     if (!t.isValid()) t.start();
     return t.nsecsElapsed() / 1e9;
+}
+
+// One sleep of a wait on the real clock, at most a second so that a wait of any length (even
+// an endless one) is a loop of plain sleeps. With events it blocks in the event loop instead,
+// and an event that arrives ends the sleep after it ran.
+void SleepTowards(double deadline, bool events) {
+    const double left = std::min(deadline - RealClock(), 1.0);
+    if (!(left > 0)) return;
+    if (!events) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        return;
+    }
+    // The timer only wakes the loop at the deadline; it needs no handler.
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    wake.start(int(std::ceil(left * 1000)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
@@ -54,18 +75,19 @@ double Clock() { return g_clock ? g_clock() : RealClock(); }
 void SetClockSource(std::function<double()> source) { g_clock = std::move(source); }
 void ResetClockSource() { g_clock = nullptr; }
 
+// A replaced clock source runs no real time: the waits then only loop on it.
 void WaitYielding(double seconds) {
     const double start = Clock();
     while (Clock() - start <= seconds) {
         DoEvents();
-        if (!g_clock) QThread::usleep(500);
+        if (!g_clock) SleepTowards(start + seconds, true);
     }
 }
 
 void WaitBusy(double seconds) {
     const double start = Clock();
-    while (Clock() - start <= seconds) {
-    }
+    while (Clock() - start <= seconds)
+        if (!g_clock) SleepTowards(start + seconds, false);
 }
 
 double Rnd() { return std::uniform_real_distribution<double>(0.0, 1.0)(Random()); }

@@ -23,9 +23,11 @@ int BeepCount();
 double Clock();
 void SetClockSource(std::function<double()> source);
 void ResetClockSource();
-// Lets events run until the clock has advanced by more than the given seconds.
+// Lets events run until the clock has advanced by more than the given seconds: each event runs
+// as it arrives, and the program sleeps in between.
 void WaitYielding(double seconds);
-// Waits without letting events run.
+// Sleeps until the clock has advanced by more than the given seconds, without letting events
+// run. With a replaced clock source both waits loop on it and never sleep for real.
 void WaitBusy(double seconds);
 
 // Uniform random numbers in [0, 1); Randomize makes the sequence repeatable.
