@@ -305,8 +305,9 @@ TextBox::TextBox(Container& parent) : Control(parent) {
     auto* w = new TextWidget(this, nullptr);
     w->form = &parent.OwnerForm();
     w->control = this;
+    // Change runs inside Qt's editing: what it lets escape is caught right here.
     QObject::connect(w, &QLineEdit::textChanged, [this](const QString&) {
-        if (onChange) onChange();
+        if (onChange) detail::Guarded(onChange);
     });
     Attach(w);
     ApplyLook();
@@ -702,9 +703,12 @@ Timer::Timer(Form& form) : form_(form) {
     form_.timers_.push_back(this);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (!form_.IsLoaded() || running_ || !onTimer) return;
-        running_ = true;
-        onTimer();
-        running_ = false;
+        // Cleared also when the end of the program leaves the handler.
+        struct Running {
+            bool& on;
+            ~Running() { on = false; }
+        } running{running_ = true};
+        detail::Guarded(onTimer);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "Env.h"
 
+#include "Guard_p.h"
 #include "Widgets_p.h"
 
 #include <QApplication>
@@ -111,7 +112,15 @@ QImage LoadPicture(const QString& path) {
 void SetEndHandler(std::function<void(int)> handler) { g_end = std::move(handler); }
 
 void EndProgram(int exitCode) {
-    if (g_end) g_end(exitCode);
+    if (g_end) {
+        try {
+            g_end(exitCode);
+        } catch (...) {
+            // A test's handler throws to get back its code: that is no error of a handler.
+            detail::PassOnEnd(std::current_exception());
+            throw;
+        }
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(exitCode);

@@ -73,8 +73,10 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!IsInput(e->type()) || !o->isWidgetType()) return false;
         if (detail::Events::BlockedByModal(o)) return true;
-        if (o == Host::Get().Widget()) return detail::Events::ScreenInput(e);
-        return false;
+        if (o != Host::Get().Widget()) return false;
+        bool taken = true;
+        detail::Guarded([&] { taken = detail::Events::ScreenInput(e); });
+        return taken;
     }
 };
 }  // namespace

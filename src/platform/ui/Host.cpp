@@ -37,6 +37,22 @@ QRect PrimaryGeometry() {
     return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
+void RunTestHooks(const QString& shot, bool quit) {
+    Host& h = Host::Get();
+    if (!shot.isEmpty()) {
+        QDir().mkpath(QFileInfo(shot).absolutePath());
+        h.Grab().save(shot);
+    }
+    if (quit) {
+        Form* target = h.ModalForms().empty() ? h.ActiveForm() : h.ModalForms().back();
+        if (!target) {
+            const auto loaded = h.Forms();
+            if (!loaded.empty()) target = loaded.back();
+        }
+        if (target) target->SendKey(key::F4, kAltMask);
+    }
+}
+
 }  // namespace
 
 // The screen window: background, close requests, minimise and restore. Keys and pointer moves
@@ -73,7 +89,10 @@ protected:
             e->accept();
             return true;
         }
-        return QWidget::event(e);
+        // A close request or a restore runs the forms' handlers.
+        bool taken = true;
+        detail::Guarded([&] { taken = QWidget::event(e); }, e->type() == QEvent::Paint);
+        return taken;
     }
 };
 
@@ -183,20 +202,9 @@ void Host::FormShown(Form* f) {
         bool quit = false;
         const int ms = qEnvironmentVariable("KVR_TEST_AUTOQUIT").toInt(&quit);
         if (!shot.isEmpty() || quit) {
+            // The hooks type Alt+F4 into the program's own handlers.
             QTimer::singleShot(quit ? std::max(0, ms) : 500, [shot, quit] {
-                Host& h = Host::Get();
-                if (!shot.isEmpty()) {
-                    QDir().mkpath(QFileInfo(shot).absolutePath());
-                    h.Grab().save(shot);
-                }
-                if (quit) {
-                    Form* target = h.ModalForms().empty() ? h.ActiveForm() : h.ModalForms().back();
-                    if (!target) {
-                        const auto loaded = h.Forms();
-                        if (!loaded.empty()) target = loaded.back();
-                    }
-                    if (target) target->SendKey(key::F4, kAltMask);
-                }
+                detail::Guarded([&] { RunTestHooks(shot, quit); });
             });
         }
     }

@@ -10,3 +10,4 @@
 #include "Keys.h"
 #include "Surface.h"
 #include "Types.h"
+#include "UiSlots.h"

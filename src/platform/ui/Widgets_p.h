@@ -1,6 +1,8 @@
 #pragma once
 // The Qt widgets behind forms and controls, and the one place where their Qt events become
 // the layer's events (mouse in twips, keys with codes and shift mask, focus and activation).
+#include "Guard_p.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -52,7 +54,14 @@ public:
     Control* control = nullptr;  // nullptr: the widget is the form itself
 
 protected:
+    // Every event of the layer's widgets comes in here, so this is where an error that a
+    // handler lets escape is caught (and the event counts as taken).
     bool event(QEvent* e) override {
+        bool taken = true;
+        detail::Guarded([&] { taken = Dispatch(e); }, e->type() == QEvent::Paint);
+        return taken;
+    }
+    bool Dispatch(QEvent* e) {
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             detail::Events::Key(form, control, static_cast<QKeyEvent*>(e));
             e->accept();
