@@ -1,8 +1,10 @@
 // Input to forms: real key and mouse events arrive with key codes, shift mask and twip
-// positions; key preview, typed characters and text limits; Tab between fields; focus and
-// activation; modal forms block the others; Alt+F4 and the window system's close request.
+// positions; key preview, typed and pasted characters and text limits; Tab between fields;
+// focus and activation; modal forms block the others; Alt+F4 and the window system's close
+// request.
 #include "UiTesting.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -235,6 +237,51 @@ TEST_F(Input, MaxLengthLimitsTypingButNotTheProgramsText) {
     QTest::keyClick(box.Widget(), Qt::Key_Home);
     QTest::keyClick(box.Widget(), Qt::Key_Delete);
     EXPECT_EQ(box.Text(), "");
+}
+
+// A paste is typing: each character of the clipboard's first line goes through the KeyPress
+// handlers (here the form's preview turns "b" into "B" and the box swallows "c"), control
+// characters are dropped, and MaxLength holds.
+TEST_F(Input, APasteTypesEachCharacterThroughTheKeyPressHandlers) {
+    struct Case {
+        QString clipboard;
+        int maxLength;
+        QString text;
+        std::vector<int> seen;  // what the box's handler saw after Ctrl+V itself (22)
+    };
+    const Case cases[] = {
+        {QStringLiteral("ab\tc\x01" "d\x7f\r\nsecond line"), 0, "aBd", {97, 66, 99, 100}},
+        {QStringLiteral("abdefg"), 4, "aBde", {97, 66, 100, 101, 102, 103}},
+        // Windows-1252 characters arrive by their codes.
+        {QStringLiteral("\u20ac\u00e9"), 0, QStringLiteral("\u20ac\u00e9"), {128, 233}},
+    };
+    for (const Case& c : cases) {
+        Recorder f;
+        f.Move(0, 0, 6000, 3000);
+        TextBox box(f);
+        box.Move(300, 300, 3000, 300);
+        box.SetMaxLength(c.maxLength);
+        f.SetKeyPreview(true);
+        f.onPress = [](int& a) {
+            if (a == 'b') a = 'B';
+        };
+        std::vector<int> seen;
+        box.onKeyPress = [&](int& a) {
+            seen.push_back(a);
+            if (a == 'c') a = 0;
+        };
+        int changes = 0;
+        box.onChange = [&] { ++changes; };
+        f.Show();
+        ASSERT_TRUE(box.SetFocus());
+        QApplication::clipboard()->setText(c.clipboard);
+        Key(f, key::A + 'V' - 'A', kCtrlMask);
+        EXPECT_EQ(box.Text(), c.text) << qPrintable(c.clipboard);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), 22);
+        EXPECT_EQ(std::vector<int>(seen.begin() + 1, seen.end()), c.seen) << qPrintable(c.clipboard);
+        EXPECT_EQ(changes, 1) << "the paste is one change";
+    }
 }
 
 TEST_F(Input, TabMovesBetweenFieldsAndIsAKeyWhereThereIsOnlyOne) {

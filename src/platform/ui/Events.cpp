@@ -10,10 +10,12 @@
 #include "platform/files/Cp1252.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
 #include <cmath>
+#include <utility>
 
 namespace kvr::ui {
 
@@ -187,6 +189,43 @@ bool Events::ScreenInput(QEvent* e) {
         return false;
     default: return false;
     }
+}
+
+void Events::KeyPress(Form* form, Control* ctl, int& ascii) {
+    if (ctl) {
+        if (form->keyPreview_) form->OnKeyPress(ascii);
+        if (ascii && form->loaded_ && ctl->onKeyPress) ctl->onKeyPress(ascii);
+    } else {
+        form->OnKeyPress(ascii);
+    }
+}
+
+// Each character of a paste is a typed one: the KeyPress handlers may change or swallow it,
+// control characters are dropped as typing them inserts nothing, and MaxLength holds.
+void Events::Paste(TextBox* box) {
+    Form& form = box->ParentForm();
+    auto* edit = static_cast<TextWidget*>(box->Widget());
+    const QString line = QApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0);
+    QString typed;  // inserted at once, so that the paste is one change
+    auto flush = [&] {
+        if (!typed.isEmpty()) edit->InsertTyped(std::exchange(typed, QString()));
+    };
+    for (const QChar ch : line) {
+        if (ch.unicode() < 32 || ch.unicode() == 127) continue;
+        const int cp = Cp1252Code(ch);
+        int ascii = cp >= 0 ? cp : ch.unicode();
+        KeyPress(&form, box, ascii);
+        if (!form.loaded_) return;
+        if (ascii == 0) continue;
+        if (ascii < 32) {
+            // A handler made it an editing key; a paste inside the paste is left out.
+            flush();
+            if (ascii != 22) edit->TypeChar(ascii);
+            continue;
+        }
+        typed += QChar(CharFromCodeUnicode(ascii));
+    }
+    flush();
 }
 
 TextBox* Events::TextBoxOf(Control* c) { return dynamic_cast<TextBox*>(c); }
@@ -372,12 +411,7 @@ void Events::Key(Form* form, Control* ctl, QKeyEvent* e) {
     }
     int ascii = CharCode(e, shift);
     if (ascii == 0) return;
-    if (ctl) {
-        if (form->keyPreview_) form->OnKeyPress(ascii);
-        if (ascii && form->loaded_ && ctl->onKeyPress) ctl->onKeyPress(ascii);
-    } else {
-        form->OnKeyPress(ascii);
-    }
+    KeyPress(form, ctl, ascii);
     if (ascii && box && form->loaded_) static_cast<TextWidget*>(box->Widget())->TypeChar(ascii);
 }
 

@@ -31,6 +31,11 @@ public:
     static bool BlockedByModal(QObject* receiver);
     // Input that reaches the screen itself; true when it was taken.
     static bool ScreenInput(QEvent* e);
+    // The KeyPress handlers of a typed character: the form's with key preview, then the
+    // control's (or the form's alone); they may change the character or set it to 0.
+    static void KeyPress(Form* form, Control* ctl, int& keyAscii);
+    // Types the clipboard's first line into a text box as typed characters.
+    static void Paste(TextBox* box);
     // The form a widget belongs to (nullptr for the host and foreign widgets).
     static Form* FormOf(QObject* receiver);
     // The text box behind a widget, when it is one.
@@ -136,6 +141,8 @@ public:
     // Runs Qt's own handling of a navigation or deletion key.
     void EditKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
     void TypeChar(int keyAscii);
+    // Inserts typed text as far as MaxLength leaves room.
+    void InsertTyped(const QString& text);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
