@@ -1,7 +1,7 @@
 // Input to forms: real key and mouse events arrive with key codes, shift mask and twip
 // positions; key preview, typed and pasted characters and text limits; Tab between fields;
-// focus and activation; modal forms block the others; Alt+F4 and the window system's close
-// request.
+// focus and activation; modal forms block the others; input holds of long commands; Alt+F4 and
+// the window system's close request.
 #include "UiTesting.h"
 
 #include <QClipboard>
@@ -78,6 +78,26 @@ void Wire(Control& c, const std::string& name, std::vector<std::string>& log) {
     c.onKeyPress = [&log, name](int& a) { log.push_back(S("%s press %d", name.c_str(), a)); };
     c.onGotFocus = [&log, name] { log.push_back(name + " got"); };
     c.onLostFocus = [&log, name] { log.push_back(name + " lost"); };
+}
+
+// Input posted to a widget, as it waits in the queue while a command runs.
+void PostKey(QWidget* w, QEvent::Type type, Qt::Key k, const QString& text = {}) {
+    QCoreApplication::postEvent(w, new QKeyEvent(type, k, Qt::NoModifier, text));
+}
+void PostKey(QWidget* w, Qt::Key k, const QString& text = {}) {
+    PostKey(w, QEvent::KeyPress, k, text);
+    PostKey(w, QEvent::KeyRelease, k, text);
+}
+void PostMouse(QWidget* w, QEvent::Type type, double x, double y, Qt::MouseButtons held) {
+    const QPointF local = Px(x, y);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(type, local, w->window()->mapFromGlobal(w->mapToGlobal(local)),
+                           w->mapToGlobal(local), button, held, Qt::NoModifier));
+}
+void PostClick(QWidget* w, double x, double y) {
+    PostMouse(w, QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+    PostMouse(w, QEvent::MouseButtonRelease, x, y, Qt::NoButton);
 }
 
 class Input : public ::testing::Test {
@@ -458,6 +478,149 @@ TEST_F(Input, AModalFormBlocksTheOthersAndReturnsWhenItUnloads) {
     main.log.clear();
     Click(main.Widget(), 150, 150);
     EXPECT_TRUE(main.Has("mdown 1 0 150 150"));
+}
+
+// ---- input holds ----------------------------------------------------------------------------
+
+// While a held command lets events run, keys, clicks and moves to the forms already shown are
+// dropped (and not replayed afterwards); timers and paint go on.
+TEST_F(Input, AHeldCommandDropsInputToTheShownFormsWhileTimersAndPaintGoOn) {
+    Recorder a;
+    a.Move(0, 0, 4500, 3000);
+    PictureBox pic(a);
+    pic.Move(300, 300, 1500, 1500);
+    Wire(pic, "pic", a.log);
+    a.SetKeyPreview(true);
+    Timer tick(a);
+    int ticks = 0, paints = 0;
+    tick.onTimer = [&] { ++ticks; };
+    pic.onPaint = [&] { ++paints; };
+    a.Show();
+    Settle();
+    auto userInput = [&] {
+        PostKey(KeyTarget(a), Qt::Key_A, QStringLiteral("a"));
+        PostClick(pic.Widget(), 150, 150);
+        PostMouse(pic.Widget(), QEvent::MouseMove, 600, 600, Qt::NoButton);
+    };
+    a.log.clear();
+    RunHoldingInput([&] {
+        userInput();
+        tick.SetInterval(1);
+        paints = 0;
+        pic.Widget()->update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0 && paints > 0; }));
+        DoEvents();
+        tick.SetInterval(0);
+    });
+    Settle();
+    EXPECT_TRUE(a.log.empty()) << a.log.front();
+    userInput();
+    Settle();
+    EXPECT_TRUE(a.Has("down 65 0"));
+    EXPECT_TRUE(a.Has("pic click"));
+    EXPECT_TRUE(a.Has("pic mmove 0 0 600 600"));
+}
+
+// A form that comes into view after the hold began (a message window of the command) takes
+// input as usual, shown modally or not; the forms shown before stay held.
+TEST_F(Input, FormsShownDuringAHoldTakeInputModalOrNot) {
+    Recorder a, b, modal;
+    a.Move(0, 0, 3000, 3000);
+    b.Move(3000, 0, 3000, 3000);
+    modal.Move(6000, 0, 3000, 3000);
+    a.Show();
+    Settle();
+    RunHoldingInput([&] {
+        b.Show();
+        PostClick(a.Widget(), 150, 150);
+        PostClick(b.Widget(), 150, 150);
+        Settle();
+        QTimer::singleShot(0, [&] {
+            PostClick(a.Widget(), 150, 150);
+            PostClick(modal.Widget(), 150, 150);
+            PostKey(modal.Widget(), Qt::Key_M, QStringLiteral("m"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return modal.Has("up 77 0"); }));
+            modal.Unload();
+        });
+        modal.ShowModal();
+    });
+    EXPECT_TRUE(b.Has("click"));
+    EXPECT_TRUE(modal.Has("click"));
+    EXPECT_TRUE(modal.Has("press 109"));
+    EXPECT_FALSE(a.Has("mdown 1 0 150 150"));
+}
+
+// A key or button pressed during the hold stays away until its release: no key-up, mouse-up,
+// drag or click reaches the form after the hold; the next press is the form's again.
+TEST_F(Input, TheRestOfAKeyOrButtonPressedDuringAHoldIsDroppedToo) {
+    Recorder a;
+    a.Move(0, 0, 4500, 3000);
+    PictureBox pic(a);
+    pic.Move(300, 300, 1500, 1500);
+    Wire(pic, "pic", a.log);
+    a.SetKeyPreview(true);
+    a.Show();
+    Settle();
+    a.log.clear();
+    {
+        const InputHold hold;
+        PostMouse(pic.Widget(), QEvent::MouseButtonPress, 150, 150, Qt::LeftButton);
+        PostKey(KeyTarget(a), QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"));
+        Settle();
+    }
+    PostMouse(pic.Widget(), QEvent::MouseMove, 300, 300, Qt::LeftButton);
+    PostMouse(pic.Widget(), QEvent::MouseButtonRelease, 300, 300, Qt::NoButton);
+    PostKey(KeyTarget(a), QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"));
+    Settle();
+    EXPECT_TRUE(a.log.empty()) << a.log.front();
+    PostClick(pic.Widget(), 150, 150);
+    PostKey(KeyTarget(a), Qt::Key_A, QStringLiteral("a"));
+    Settle();
+    EXPECT_TRUE(a.Has("pic mup 1 0 150 150"));
+    EXPECT_TRUE(a.Has("pic click"));
+    EXPECT_TRUE(a.Has("up 65 0"));
+}
+
+// Holds nest: each holds the forms shown before it began. The layer's own pointer moves reach
+// a held form, the user's do not.
+TEST_F(Input, HoldsNestAndTheLayersOwnPointerMovesStillArrive) {
+    Recorder a, b, c;
+    a.Move(0, 0, 3000, 3000);
+    b.Move(3000, 0, 3000, 3000);
+    c.Move(6000, 0, 3000, 3000);
+    a.Show();
+    Settle();
+    auto clicked = [](Recorder& r) {
+        const bool got = r.Has("mdown 1 0 150 150");
+        r.log.clear();
+        return got;
+    };
+    {
+        const InputHold outer;
+        b.Show();
+        {
+            const InputHold inner;
+            c.Show();
+            for (Recorder* r : {&a, &b, &c}) PostClick(r->Widget(), 150, 150);
+            Settle();
+            EXPECT_FALSE(clicked(a));
+            EXPECT_FALSE(clicked(b));
+            EXPECT_TRUE(clicked(c));
+        }
+        for (Recorder* r : {&a, &b}) PostClick(r->Widget(), 150, 150);
+        Settle();
+        EXPECT_FALSE(clicked(a));
+        EXPECT_TRUE(clicked(b));
+        SetCursorPos(20, 20);
+        Settle();
+        EXPECT_TRUE(a.Has("mmove 0 0 300 300"));
+        PostMouse(a.Widget(), QEvent::MouseMove, 900, 900, Qt::NoButton);
+        Settle();
+        EXPECT_FALSE(a.Has("mmove 0 0 900 900"));
+    }
+    PostClick(a.Widget(), 150, 150);
+    Settle();
+    EXPECT_TRUE(clicked(a));
 }
 
 TEST_F(Input, AltF4UnloadsTheFormUnlessAHandlerTakesIt) {

@@ -14,6 +14,25 @@ namespace kvr::ui {
 // Lets pending events run (input, timers, repaints) and returns.
 void DoEvents();
 
+// Keeps the keyboard and the mouse away from the forms already shown while a command lets
+// events run half-way (DoEvents, WaitYielding), so that no key or click starts something else
+// or moves a selection meanwhile. Paint and timers go on, and a form shown after the hold began
+// (a message window the command opens, modal or not) takes input as usual. Held input is
+// dropped, not kept for later: also the release of a key or button pressed meanwhile. The
+// layer's own pointer moves (SetCursorPos) still arrive. Holds nest.
+class InputHold {
+public:
+    InputHold();
+    ~InputHold();
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+private:
+    int id_;
+};
+// Runs a command under an InputHold.
+void RunHoldingInput(const std::function<void()>& command);
+
 // A beep; BeepCount tells tests how many there were.
 void Beep();
 int BeepCount();

@@ -15,7 +15,9 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <cmath>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace kvr::ui {
 
@@ -29,6 +31,16 @@ QPoint g_lastMoveGlobal(-100000, -100000);
 int g_lastMoveButtons = -1;
 int g_heldButtons = 0;
 Control* g_focused = nullptr;       // the control that last got GotFocus
+
+// The input holds in the order they began, each with the host's count of shows at its start.
+struct Hold {
+    int id;
+    uint64_t shownBefore;
+};
+std::vector<Hold> g_holds;
+int g_holdIds = 0;
+std::set<int> g_droppedKeys;        // Qt keys whose press a hold dropped, until their release
+int g_droppedButtons = 0;           // the same for mouse buttons
 
 int ButtonOf(Qt::MouseButton b) {
     switch (b) {
@@ -75,6 +87,7 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (!IsInput(e->type()) || !o->isWidgetType()) return false;
         if (detail::Events::BlockedByModal(o)) return true;
+        if (detail::Events::DroppedByHold(o, e)) return true;
         if (o != Host::Get().Widget()) return false;
         bool taken = true;
         detail::Guarded([&] { taken = detail::Events::ScreenInput(e); });
@@ -188,6 +201,62 @@ bool Events::ScreenInput(QEvent* e) {
         SetCursorFromGlobal(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
         return false;
     default: return false;
+    }
+}
+
+// Input to a form that was in view when the latest hold began; keys and moves on the screen
+// itself go to the active form.
+bool Events::HeldForm(QObject* o) {
+    if (g_holds.empty()) return false;
+    Form* f = FormOf(o);
+    if (!f) {
+        if (o != Host::Get().Widget()) return false;  // not the windows' own widget
+        f = Host::Get().ActiveForm();
+        if (!f) return true;
+    }
+    return f->shownAt_ <= g_holds.back().shownBefore;
+}
+
+uint64_t Events::ShowsSoFar() { return Host::Get().shows_; }
+
+bool Events::DroppedByHold(QObject* o, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        if (!HeldForm(o)) return false;
+        g_droppedKeys.insert(static_cast<QKeyEvent*>(e)->key());
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (g_droppedKeys.count(k->key())) {
+            if (!k->isAutoRepeat()) g_droppedKeys.erase(k->key());
+            return true;
+        }
+        return HeldForm(o);
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (!HeldForm(o)) return false;
+        g_droppedButtons |= ButtonOf(static_cast<QMouseEvent*>(e)->button());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const int b = ButtonOf(static_cast<QMouseEvent*>(e)->button());
+        if (g_droppedButtons & b) {
+            g_droppedButtons &= ~b;
+            return true;
+        }
+        return HeldForm(o);
+    }
+    case QEvent::MouseMove: {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (ButtonsOf(m->buttons()) & g_droppedButtons) return true;  // a drag the hold began
+        if (!HeldForm(o)) return false;
+        // The layer's own pointer moves come from the command: they arrive where it put the
+        // pointer (and so do their copies for a container).
+        return m->globalPosition().toPoint() != Host::Get().Origin() + g_cursor;
+    }
+    default: return HeldForm(o);
     }
 }
 
@@ -445,6 +514,24 @@ void Events::FocusOut(Form* form, Control* ctl, QFocusEvent* e) {
 }
 
 }  // namespace detail
+
+// ---- input hold ----------------------------------------------------------------------------
+
+InputHold::InputHold() : id_(++g_holdIds) {
+    g_holds.push_back(Hold{id_, detail::Events::ShowsSoFar()});
+}
+
+InputHold::~InputHold() {
+    // By its id: the one reset may have released every hold already.
+    g_holds.erase(std::remove_if(g_holds.begin(), g_holds.end(),
+                                 [this](const Hold& h) { return h.id == id_; }),
+                  g_holds.end());
+}
+
+void RunHoldingInput(const std::function<void()>& command) {
+    const InputHold hold;
+    command();
+}
 
 // ---- pointer position ----------------------------------------------------------------------
 

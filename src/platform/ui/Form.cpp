@@ -99,6 +99,7 @@ void Form::Show() {
     Load();
     if (!loaded_) return;
     Host& h = Host::Get();
+    if (!visible_) shownAt_ = ++h.shows_;
     visible_ = true;
     h.FormShown(this);
     // A disabled form (the backdrop) is shown without taking the activation.
@@ -115,6 +116,8 @@ void Form::ShowModal() {
     Form* before = h.ActiveForm();
     h.PushModal(this);
     try {
+        // A modal form always takes input, also one that was in view before a hold began.
+        shownAt_ = ++h.shows_;
         visible_ = true;
         h.FormShown(this);
         h.Activate(this);

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 namespace kvr::ui {
@@ -93,6 +94,7 @@ private:
     bool firstFormShown_ = false;
     std::vector<Form*> forms_;  // z-order, bottom first
     std::vector<Form*> modal_;
+    uint64_t shows_ = 0;  // forms that came into view so far (an input hold holds the older)
     Form* active_ = nullptr;
     Form* minimizedBy_ = nullptr;
 };

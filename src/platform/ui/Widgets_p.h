@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
@@ -31,6 +32,11 @@ public:
     static bool BlockedByModal(QObject* receiver);
     // Input that reaches the screen itself; true when it was taken.
     static bool ScreenInput(QEvent* e);
+    // Whether an input hold drops this input; whether it holds the receiver's form; the forms
+    // that came into view so far (a hold holds those).
+    static bool DroppedByHold(QObject* receiver, QEvent* e);
+    static bool HeldForm(QObject* receiver);
+    static uint64_t ShowsSoFar();
     // The KeyPress handlers of a typed character: the form's with key preview, then the
     // control's (or the form's alone); they may change the character or set it to 0.
     static void KeyPress(Form* form, Control* ctl, int& keyAscii);
