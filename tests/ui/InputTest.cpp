@@ -480,6 +480,34 @@ TEST_F(Input, AModalFormBlocksTheOthersAndReturnsWhenItUnloads) {
     EXPECT_TRUE(main.Has("mdown 1 0 150 150"));
 }
 
+// Keys that reach the screen itself (no field has the focus) belong to the active form, and a
+// pointer move over the bare screen is the layer's pointer position; a modal form blocks both.
+TEST_F(Input, KeysAndMovesOnTheScreenItselfGoToTheActiveFormAndThePointer) {
+    Recorder f, modal;
+    f.Move(0, 0, 3000, 3000);
+    f.Show();
+    QWidget* screen = Host::Get().Widget();
+    auto moveOnScreen = [&](int x, int y) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), screen->mapToGlobal(QPointF(x, y)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(screen, &e);
+    };
+    f.log.clear();
+    QTest::keyClick(screen, Qt::Key_B);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"down 66 0", "press 98", "up 66 0"}));
+    moveOnScreen(500, 400);
+    EXPECT_EQ(GetCursorPos(), QPoint(500, 400));
+    QTimer::singleShot(0, [&] {
+        f.log.clear();
+        QTest::keyClick(screen, Qt::Key_B);
+        moveOnScreen(600, 450);
+        modal.Unload();
+    });
+    modal.ShowModal();
+    EXPECT_FALSE(f.Has("down 66 0"));
+    EXPECT_EQ(GetCursorPos(), QPoint(500, 400));
+}
+
 // ---- input holds ----------------------------------------------------------------------------
 
 // While a held command lets events run, keys, clicks and moves to the forms already shown are
