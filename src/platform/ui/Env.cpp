@@ -2,6 +2,7 @@
 
 #include "Guard_p.h"
 #include "Widgets_p.h"
+#include "platform/base/ProgramState.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -59,6 +60,15 @@ void SleepTowards(double deadline, bool events) {
 namespace detail {
 Qt::CursorShape CursorShape(MousePointer p);
 }
+
+namespace {
+const StateReset kReset{[] {
+    g_clock = nullptr;
+    g_end = nullptr;
+    g_beeps = 0;
+    if (g_overridePointer) SetScreenMousePointer(MousePointer::Default);
+}, -10};
+}  // namespace
 
 void DoEvents() {
     QCoreApplication::sendPostedEvents();

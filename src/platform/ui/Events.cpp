@@ -7,6 +7,7 @@
 #include "Host.h"
 #include "Keys.h"
 #include "Widgets_p.h"
+#include "platform/base/ProgramState.h"
 #include "platform/files/Cp1252.h"
 
 #include <QApplication>
@@ -41,6 +42,20 @@ std::vector<Hold> g_holds;
 int g_holdIds = 0;
 std::set<int> g_droppedKeys;        // Qt keys whose press a hold dropped, until their release
 int g_droppedButtons = 0;           // the same for mouse buttons
+
+const StateReset kReset{[] {
+    g_cursor = QPoint();
+    g_capture = nullptr;
+    g_pressed = nullptr;
+    g_afterDouble = false;
+    g_lastMoveGlobal = QPoint(-100000, -100000);
+    g_lastMoveButtons = -1;
+    g_heldButtons = 0;
+    g_focused = nullptr;
+    g_holds.clear();
+    g_droppedKeys.clear();
+    g_droppedButtons = 0;
+}, -10};
 
 int ButtonOf(Qt::MouseButton b) {
     switch (b) {
@@ -485,7 +500,8 @@ void Events::Key(Form* form, Control* ctl, QKeyEvent* e) {
 }
 
 void Events::FocusIn(Form* form, Control* ctl, QFocusEvent* e) {
-    if (!form) return;
+    // While the host resets, the focus moves of hiding forms reach no handler.
+    if (!form || Host::Get().resetting_) return;
     Host& h = Host::Get();
     if (!ctl) {
         if (e->reason() != Qt::ActiveWindowFocusReason) h.Activate(form);
@@ -506,7 +522,7 @@ void Events::FocusIn(Form* form, Control* ctl, QFocusEvent* e) {
 }
 
 void Events::FocusOut(Form* form, Control* ctl, QFocusEvent* e) {
-    if (!ctl) return;
+    if (!ctl || Host::Get().resetting_) return;
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     if (g_focused != ctl) return;
     g_focused = nullptr;

@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "Keys.h"
 #include "Widgets_p.h"
+#include "platform/base/ProgramState.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -113,6 +114,43 @@ Host::Host() {
         widget_ = new HostWidget(this);
         widget_->resize(fixedSize_.isValid() ? fixedSize_ : PrimaryGeometry().size());
     }
+    // Before the values computed from the screen size.
+    AddStateReset([this] { ResetToStart(); }, -10);
+}
+
+void Host::ResetToStart() {
+    resetting_ = true;
+    for (Form* f : forms_) {
+        // A form left over from an earlier run of program code: no OnUnload, no handler at all.
+        if (f->modalLoop_) f->modalLoop_->quit();
+        f->StopTimers();
+        f->loaded_ = f->loading_ = f->unloading_ = f->visible_ = false;
+        f->activeControl_ = nullptr;
+        f->windowState_ = WindowState::Normal;
+        f->widget_->hide();
+    }
+    modal_.clear();
+    active_ = nullptr;
+    minimizedBy_ = nullptr;
+    title_.clear();
+    backColor_ = 0;
+    fixedSize_ = ParseScreen(qEnvironmentVariable("KVR_SCREEN"));
+    if (widget_) {
+        widget_->setWindowTitle(QStringLiteral("KVR"));
+        if (widget_->windowState() & Qt::WindowMinimized)
+            widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
+        if (fixedSize_.isValid()) {
+            if (widget_->isFullScreen()) widget_->showNormal();
+            widget_->resize(fixedSize_);
+        } else if (shown_) {
+            widget_->setGeometry(PrimaryGeometry());
+            widget_->showFullScreen();
+        } else {
+            widget_->resize(PrimaryGeometry().size());
+        }
+        widget_->update();
+    }
+    resetting_ = false;
 }
 
 QWidget* Host::Widget() const { return widget_; }
@@ -216,7 +254,7 @@ void Host::FormHidden(Form* f) {
 }
 
 void Host::Activate(Form* f) {
-    if (!f || active_ == f) return;
+    if (!f || active_ == f || resetting_) return;
     if (!modal_.empty() && modal_.back() != f) return;
     Form* old = active_;
     active_ = f;
