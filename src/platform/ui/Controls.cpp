@@ -701,11 +701,12 @@ Timer::Timer(Form& form) : form_(form) {
     form_.timers_.push_back(this);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (!form_.IsLoaded() || running_ || !onTimer) return;
+        running_ = true;
         // Cleared also when the end of the program leaves the handler.
         struct Running {
             bool& on;
             ~Running() { on = false; }
-        } running{running_ = true};
+        } running{running_};
         detail::Guarded(onTimer);
     });
 }

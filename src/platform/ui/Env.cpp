@@ -26,6 +26,13 @@ std::function<void(int)> g_end;
 int g_beeps = 0;
 bool g_overridePointer = false;
 
+const StateReset kReset{[] {
+    g_clock = nullptr;
+    g_end = nullptr;
+    g_beeps = 0;
+    if (g_overridePointer) SetScreenMousePointer(MousePointer::Default);
+}, -10};
+
 std::mt19937& Random() {
     static std::mt19937 gen{std::random_device{}()};
     return gen;
@@ -60,15 +67,6 @@ void SleepTowards(double deadline, bool events) {
 namespace detail {
 Qt::CursorShape CursorShape(MousePointer p);
 }
-
-namespace {
-const StateReset kReset{[] {
-    g_clock = nullptr;
-    g_end = nullptr;
-    g_beeps = 0;
-    if (g_overridePointer) SetScreenMousePointer(MousePointer::Default);
-}, -10};
-}  // namespace
 
 void DoEvents() {
     QCoreApplication::sendPostedEvents();

@@ -109,6 +109,7 @@ public:
         return taken;
     }
 };
+
 }  // namespace
 
 namespace detail {
