@@ -1,6 +1,7 @@
 // Errors that handlers let escape: the layer catches them where Qt calls in, reports their text
 // through its slot and goes on; the end of the program still passes up to a test's handler.
 #include "UiTesting.h"
+#include "platform/base/ProgramState.h"
 
 #include <QCloseEvent>
 #include <QScreen>
@@ -68,6 +69,7 @@ struct ProgramEnded {
 class HandlerErrors : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         Host::Get().SetScreenSize(1024, 768);
         UiCalls().reportError = [this](const QString& t) { reports << t; };
     }

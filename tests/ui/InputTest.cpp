@@ -3,6 +3,7 @@
 // focus and activation; modal forms block the others; input holds of long commands; Alt+F4 and
 // the window system's close request.
 #include "UiTesting.h"
+#include "platform/base/ProgramState.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -102,7 +103,10 @@ void PostClick(QWidget* w, double x, double y) {
 
 class Input : public ::testing::Test {
 protected:
-    void SetUp() override { Host::Get().SetScreenSize(1024, 768); }
+    void SetUp() override {
+        ResetProgramState();
+        Host::Get().SetScreenSize(1024, 768);
+    }
 };
 
 // Tests type keys by their codes: every code the key table knows comes back as itself.
@@ -639,12 +643,18 @@ TEST_F(Input, HoldsNestAndTheLayersOwnPointerMovesStillArrive) {
         Settle();
         EXPECT_FALSE(clicked(a));
         EXPECT_TRUE(clicked(b));
+        // A move of the layer carries the keyboard's shift state of the moment: any will do.
+        auto movedTo = [&](const std::string& at) {
+            return std::any_of(a.log.begin(), a.log.end(), [&](const std::string& l) {
+                return l.rfind("mmove 0 ", 0) == 0 && l.ends_with(at);
+            });
+        };
         SetCursorPos(20, 20);
         Settle();
-        EXPECT_TRUE(a.Has("mmove 0 0 300 300"));
+        EXPECT_TRUE(movedTo(" 300 300"));
         PostMouse(a.Widget(), QEvent::MouseMove, 900, 900, Qt::NoButton);
         Settle();
-        EXPECT_FALSE(a.Has("mmove 0 0 900 900"));
+        EXPECT_FALSE(movedTo(" 900 900"));
     }
     PostClick(a.Widget(), 150, 150);
     Settle();

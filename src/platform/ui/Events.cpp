@@ -43,6 +43,18 @@ int g_holdIds = 0;
 std::set<int> g_droppedKeys;        // Qt keys whose press a hold dropped, until their release
 int g_droppedButtons = 0;           // the same for mouse buttons
 
+// The layer's own pointer move (SetCursorPos): it comes from the program, so a hold lets it
+// pass, and the copies Qt makes of it for the containers of a control that ignores it too.
+class LayerMove;
+const LayerMove* g_ownMove = nullptr;  // the one being delivered
+class LayerMove : public QMouseEvent {
+public:
+    using QMouseEvent::QMouseEvent;
+    ~LayerMove() override {
+        if (g_ownMove == this) g_ownMove = nullptr;
+    }
+};
+
 const StateReset kReset{[] {
     g_cursor = QPoint();
     g_capture = nullptr;
@@ -55,6 +67,7 @@ const StateReset kReset{[] {
     g_holds.clear();
     g_droppedKeys.clear();
     g_droppedButtons = 0;
+    g_ownMove = nullptr;
 }, -10};
 
 int ButtonOf(Qt::MouseButton b) {
@@ -266,11 +279,13 @@ bool Events::DroppedByHold(QObject* o, QEvent* e) {
     }
     case QEvent::MouseMove: {
         const auto* m = static_cast<QMouseEvent*>(e);
+        if (const auto* own = dynamic_cast<const LayerMove*>(m)) {
+            g_ownMove = own;
+            return false;
+        }
+        if (g_ownMove && m->globalPosition() == g_ownMove->globalPosition()) return false;
         if (ButtonsOf(m->buttons()) & g_droppedButtons) return true;  // a drag the hold began
-        if (!HeldForm(o)) return false;
-        // The layer's own pointer moves come from the command: they arrive where it put the
-        // pointer (and so do their copies for a container).
-        return m->globalPosition().toPoint() != Host::Get().Origin() + g_cursor;
+        return HeldForm(o);
     }
     default: return HeldForm(o);
     }
@@ -581,8 +596,8 @@ void SetCursorPos(int x, int y) {
     if (g_heldButtons & kRightButton) held |= Qt::RightButton;
     if (g_heldButtons & kMiddleButton) held |= Qt::MiddleButton;
     QCoreApplication::postEvent(
-        target, new QMouseEvent(QEvent::MouseMove, local, scene, QPointF(global), Qt::NoButton,
-                                held, QGuiApplication::keyboardModifiers()));
+        target, new LayerMove(QEvent::MouseMove, local, scene, QPointF(global), Qt::NoButton,
+                              held, QGuiApplication::keyboardModifiers()));
 }
 
 }  // namespace kvr::ui
