@@ -89,7 +89,10 @@ TEST_F(HandlerErrors, AnErrorOfAnyHandlerIsReportedAndTheNextEventIsHandled) {
     const Case cases[] = {
         {"key", [](Scene& s, FailOnce& h) { s.f.keyDown = [&h](int&, int) { h(); }; },
          [](Scene& s) { Key(s.f, key::F2); }},
-        {"mouse", [](Scene& s, FailOnce& h) { s.pic.onMouseDown = [&h](int, int, double, double) { h(); }; },
+        {"mouse",
+         [](Scene& s, FailOnce& h) {
+             s.pic.onMouseDown = [&h](int, int, double, double) { h(); };
+         },
          [](Scene& s) { Click(s.pic.Widget(), 150, 150); }},
         {"click", [](Scene& s, FailOnce& h) { s.pic.onClick = std::ref(h); },
          [](Scene& s) { Click(s.pic.Widget(), 150, 150); }},

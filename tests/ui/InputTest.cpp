@@ -303,7 +303,8 @@ TEST_F(Input, APasteTypesEachCharacterThroughTheKeyPressHandlers) {
         EXPECT_EQ(box.Text(), c.text) << qPrintable(c.clipboard);
         ASSERT_FALSE(seen.empty());
         EXPECT_EQ(seen.front(), 22);
-        EXPECT_EQ(std::vector<int>(seen.begin() + 1, seen.end()), c.seen) << qPrintable(c.clipboard);
+        EXPECT_EQ(std::vector<int>(seen.begin() + 1, seen.end()), c.seen)
+            << qPrintable(c.clipboard);
         EXPECT_EQ(changes, 1) << "the paste is one change";
     }
 }
@@ -492,8 +493,9 @@ TEST_F(Input, KeysAndMovesOnTheScreenItselfGoToTheActiveFormAndThePointer) {
     f.Show();
     QWidget* screen = Host::Get().Widget();
     auto moveOnScreen = [&](int x, int y) {
-        QMouseEvent e(QEvent::MouseMove, QPointF(x, y), QPointF(x, y), screen->mapToGlobal(QPointF(x, y)),
-                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        const QPointF at(x, y);
+        QMouseEvent e(QEvent::MouseMove, at, at, screen->mapToGlobal(at), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(screen, &e);
     };
     f.log.clear();

@@ -103,7 +103,8 @@ TEST(Reset, ALeftOverFormGoesQuietlyAndTheScreenReturnsToItsStart) {
     EXPECT_EQ(tick.Interval(), 0);
     EXPECT_TRUE(f.IsActive());
     f.log.clear();
-    QCoreApplication::postEvent(KeyTarget(f), new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+    QCoreApplication::postEvent(KeyTarget(f),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
     Settle();
     EXPECT_EQ(f.log, std::vector<std::string>{"down 113"});
     EXPECT_EQ(PixelAt(h.Grab(), 1500, 1500), kRed);

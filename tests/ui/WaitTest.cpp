@@ -52,8 +52,9 @@ TEST_F(Waits, OnTheRealClockTheyEndPastTheirDeadlineAndSleepMeanwhile) {
         QTimer::singleShot(20, [&] { ++timerRuns; });
         QCoreApplication::postEvent(&posted, new QEvent(QEvent::User));
         int wakes = 0;
-        const QMetaObject::Connection counting = QObject::connect(
-            QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { ++wakes; });
+        const QMetaObject::Connection counting =
+            QObject::connect(QAbstractEventDispatcher::instance(),
+                             &QAbstractEventDispatcher::awake, [&] { ++wakes; });
         const double cpu = ThreadCpu();
         const double start = Clock();
         c.wait(0.15);
