@@ -1,8 +1,11 @@
 // Input to forms: real key and mouse events arrive with key codes, shift mask and twip
-// positions; key preview, typed characters and text limits; Tab between fields; focus and
-// activation; modal forms block the others; Alt+F4 and the window system's close request.
+// positions; key preview, typed and pasted characters and text limits; Tab between fields;
+// focus and activation; modal forms block the others; input holds of long commands; Alt+F4 and
+// the window system's close request.
 #include "common/UiTesting.h"
+#include "platform/base/ProgramState.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -78,9 +81,32 @@ void Wire(Control& c, const std::string& name, std::vector<std::string>& log) {
     c.onLostFocus = [&log, name] { log.push_back(name + " lost"); };
 }
 
+// Input posted to a widget, as it waits in the queue while a command runs.
+void PostKey(QWidget* w, QEvent::Type type, Qt::Key k, const QString& text = {}) {
+    QCoreApplication::postEvent(w, new QKeyEvent(type, k, Qt::NoModifier, text));
+}
+void PostKey(QWidget* w, Qt::Key k, const QString& text = {}) {
+    PostKey(w, QEvent::KeyPress, k, text);
+    PostKey(w, QEvent::KeyRelease, k, text);
+}
+void PostMouse(QWidget* w, QEvent::Type type, double x, double y, Qt::MouseButtons held) {
+    const QPointF local = Px(x, y);
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QCoreApplication::postEvent(
+        w, new QMouseEvent(type, local, w->window()->mapFromGlobal(w->mapToGlobal(local)),
+                           w->mapToGlobal(local), button, held, Qt::NoModifier));
+}
+void PostClick(QWidget* w, double x, double y) {
+    PostMouse(w, QEvent::MouseButtonPress, x, y, Qt::LeftButton);
+    PostMouse(w, QEvent::MouseButtonRelease, x, y, Qt::NoButton);
+}
+
 class Input : public ::testing::Test {
 protected:
-    void SetUp() override { Host::Get().SetScreenSize(1024, 768); }
+    void SetUp() override {
+        ResetProgramState();
+        Host::Get().SetScreenSize(1024, 768);
+    }
 };
 
 // Tests type keys by their codes: every code the key table knows comes back as itself.
@@ -235,6 +261,52 @@ TEST_F(Input, MaxLengthLimitsTypingButNotTheProgramsText) {
     QTest::keyClick(box.Widget(), Qt::Key_Home);
     QTest::keyClick(box.Widget(), Qt::Key_Delete);
     EXPECT_EQ(box.Text(), "");
+}
+
+// A paste is typing: each character of the clipboard's first line goes through the KeyPress
+// handlers (here the form's preview turns "b" into "B" and the box swallows "c"), control
+// characters are dropped, and MaxLength holds.
+TEST_F(Input, APasteTypesEachCharacterThroughTheKeyPressHandlers) {
+    struct Case {
+        QString clipboard;
+        int maxLength;
+        QString text;
+        std::vector<int> seen;  // what the box's handler saw after Ctrl+V itself (22)
+    };
+    const Case cases[] = {
+        {QStringLiteral("ab\tc\x01" "d\x7f\r\nsecond line"), 0, "aBd", {97, 66, 99, 100}},
+        {QStringLiteral("abdefg"), 4, "aBde", {97, 66, 100, 101, 102, 103}},
+        // Windows-1252 characters arrive by their codes.
+        {QStringLiteral("\u20ac\u00e9"), 0, QStringLiteral("\u20ac\u00e9"), {128, 233}},
+    };
+    for (const Case& c : cases) {
+        Recorder f;
+        f.Move(0, 0, 6000, 3000);
+        TextBox box(f);
+        box.Move(300, 300, 3000, 300);
+        box.SetMaxLength(c.maxLength);
+        f.SetKeyPreview(true);
+        f.onPress = [](int& a) {
+            if (a == 'b') a = 'B';
+        };
+        std::vector<int> seen;
+        box.onKeyPress = [&](int& a) {
+            seen.push_back(a);
+            if (a == 'c') a = 0;
+        };
+        int changes = 0;
+        box.onChange = [&] { ++changes; };
+        f.Show();
+        ASSERT_TRUE(box.SetFocus());
+        QApplication::clipboard()->setText(c.clipboard);
+        Key(f, key::A + 'V' - 'A', kCtrlMask);
+        EXPECT_EQ(box.Text(), c.text) << qPrintable(c.clipboard);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), 22);
+        EXPECT_EQ(std::vector<int>(seen.begin() + 1, seen.end()), c.seen)
+            << qPrintable(c.clipboard);
+        EXPECT_EQ(changes, 1) << "the paste is one change";
+    }
 }
 
 TEST_F(Input, TabMovesBetweenFieldsAndIsAKeyWhereThereIsOnlyOne) {
@@ -411,6 +483,184 @@ TEST_F(Input, AModalFormBlocksTheOthersAndReturnsWhenItUnloads) {
     main.log.clear();
     Click(main.Widget(), 150, 150);
     EXPECT_TRUE(main.Has("mdown 1 0 150 150"));
+}
+
+// Keys that reach the screen itself (no field has the focus) belong to the active form, and a
+// pointer move over the bare screen is the layer's pointer position; a modal form blocks both.
+TEST_F(Input, KeysAndMovesOnTheScreenItselfGoToTheActiveFormAndThePointer) {
+    Recorder f, modal;
+    f.Move(0, 0, 3000, 3000);
+    f.Show();
+    QWidget* screen = Host::Get().Widget();
+    auto moveOnScreen = [&](int x, int y) {
+        const QPointF at(x, y);
+        QMouseEvent e(QEvent::MouseMove, at, at, screen->mapToGlobal(at), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(screen, &e);
+    };
+    f.log.clear();
+    QTest::keyClick(screen, Qt::Key_B);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"down 66 0", "press 98", "up 66 0"}));
+    moveOnScreen(500, 400);
+    EXPECT_EQ(GetCursorPos(), QPoint(500, 400));
+    QTimer::singleShot(0, [&] {
+        f.log.clear();
+        QTest::keyClick(screen, Qt::Key_B);
+        moveOnScreen(600, 450);
+        modal.Unload();
+    });
+    modal.ShowModal();
+    EXPECT_FALSE(f.Has("down 66 0"));
+    EXPECT_EQ(GetCursorPos(), QPoint(500, 400));
+}
+
+// ---- input holds ----------------------------------------------------------------------------
+
+// While a held command lets events run, keys, clicks and moves to the forms already shown are
+// dropped (and not replayed afterwards); timers and paint go on.
+TEST_F(Input, AHeldCommandDropsInputToTheShownFormsWhileTimersAndPaintGoOn) {
+    Recorder a;
+    a.Move(0, 0, 4500, 3000);
+    PictureBox pic(a);
+    pic.Move(300, 300, 1500, 1500);
+    Wire(pic, "pic", a.log);
+    a.SetKeyPreview(true);
+    Timer tick(a);
+    int ticks = 0, paints = 0;
+    tick.onTimer = [&] { ++ticks; };
+    pic.onPaint = [&] { ++paints; };
+    a.Show();
+    Settle();
+    auto userInput = [&] {
+        PostKey(KeyTarget(a), Qt::Key_A, QStringLiteral("a"));
+        PostClick(pic.Widget(), 150, 150);
+        PostMouse(pic.Widget(), QEvent::MouseMove, 600, 600, Qt::NoButton);
+    };
+    a.log.clear();
+    RunHoldingInput([&] {
+        userInput();
+        tick.SetInterval(1);
+        paints = 0;
+        pic.Widget()->update();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0 && paints > 0; }));
+        DoEvents();
+        tick.SetInterval(0);
+    });
+    Settle();
+    EXPECT_TRUE(a.log.empty()) << a.log.front();
+    userInput();
+    Settle();
+    EXPECT_TRUE(a.Has("down 65 0"));
+    EXPECT_TRUE(a.Has("pic click"));
+    EXPECT_TRUE(a.Has("pic mmove 0 0 600 600"));
+}
+
+// A form that comes into view after the hold began (a message window of the command) takes
+// input as usual, shown modally or not; the forms shown before stay held.
+TEST_F(Input, FormsShownDuringAHoldTakeInputModalOrNot) {
+    Recorder a, b, modal;
+    a.Move(0, 0, 3000, 3000);
+    b.Move(3000, 0, 3000, 3000);
+    modal.Move(6000, 0, 3000, 3000);
+    a.Show();
+    Settle();
+    RunHoldingInput([&] {
+        b.Show();
+        PostClick(a.Widget(), 150, 150);
+        PostClick(b.Widget(), 150, 150);
+        Settle();
+        QTimer::singleShot(0, [&] {
+            PostClick(a.Widget(), 150, 150);
+            PostClick(modal.Widget(), 150, 150);
+            PostKey(modal.Widget(), Qt::Key_M, QStringLiteral("m"));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return modal.Has("up 77 0"); }));
+            modal.Unload();
+        });
+        modal.ShowModal();
+    });
+    EXPECT_TRUE(b.Has("click"));
+    EXPECT_TRUE(modal.Has("click"));
+    EXPECT_TRUE(modal.Has("press 109"));
+    EXPECT_FALSE(a.Has("mdown 1 0 150 150"));
+}
+
+// A key or button pressed during the hold stays away until its release: no key-up, mouse-up,
+// drag or click reaches the form after the hold; the next press is the form's again.
+TEST_F(Input, TheRestOfAKeyOrButtonPressedDuringAHoldIsDroppedToo) {
+    Recorder a;
+    a.Move(0, 0, 4500, 3000);
+    PictureBox pic(a);
+    pic.Move(300, 300, 1500, 1500);
+    Wire(pic, "pic", a.log);
+    a.SetKeyPreview(true);
+    a.Show();
+    Settle();
+    a.log.clear();
+    {
+        const InputHold hold;
+        PostMouse(pic.Widget(), QEvent::MouseButtonPress, 150, 150, Qt::LeftButton);
+        PostKey(KeyTarget(a), QEvent::KeyPress, Qt::Key_A, QStringLiteral("a"));
+        Settle();
+    }
+    PostMouse(pic.Widget(), QEvent::MouseMove, 300, 300, Qt::LeftButton);
+    PostMouse(pic.Widget(), QEvent::MouseButtonRelease, 300, 300, Qt::NoButton);
+    PostKey(KeyTarget(a), QEvent::KeyRelease, Qt::Key_A, QStringLiteral("a"));
+    Settle();
+    EXPECT_TRUE(a.log.empty()) << a.log.front();
+    PostClick(pic.Widget(), 150, 150);
+    PostKey(KeyTarget(a), Qt::Key_A, QStringLiteral("a"));
+    Settle();
+    EXPECT_TRUE(a.Has("pic mup 1 0 150 150"));
+    EXPECT_TRUE(a.Has("pic click"));
+    EXPECT_TRUE(a.Has("up 65 0"));
+}
+
+// Holds nest: each holds the forms shown before it began. The layer's own pointer moves reach
+// a held form, the user's do not.
+TEST_F(Input, HoldsNestAndTheLayersOwnPointerMovesStillArrive) {
+    Recorder a, b, c;
+    a.Move(0, 0, 3000, 3000);
+    b.Move(3000, 0, 3000, 3000);
+    c.Move(6000, 0, 3000, 3000);
+    a.Show();
+    Settle();
+    auto clicked = [](Recorder& r) {
+        const bool got = r.Has("mdown 1 0 150 150");
+        r.log.clear();
+        return got;
+    };
+    {
+        const InputHold outer;
+        b.Show();
+        {
+            const InputHold inner;
+            c.Show();
+            for (Recorder* r : {&a, &b, &c}) PostClick(r->Widget(), 150, 150);
+            Settle();
+            EXPECT_FALSE(clicked(a));
+            EXPECT_FALSE(clicked(b));
+            EXPECT_TRUE(clicked(c));
+        }
+        for (Recorder* r : {&a, &b}) PostClick(r->Widget(), 150, 150);
+        Settle();
+        EXPECT_FALSE(clicked(a));
+        EXPECT_TRUE(clicked(b));
+        // A move of the layer carries the keyboard's shift state of the moment: any will do.
+        auto movedTo = [&](const std::string& at) {
+            return std::any_of(a.log.begin(), a.log.end(), [&](const std::string& l) {
+                return l.rfind("mmove 0 ", 0) == 0 && l.ends_with(at);
+            });
+        };
+        SetCursorPos(20, 20);
+        Settle();
+        EXPECT_TRUE(movedTo(" 300 300"));
+        PostMouse(a.Widget(), QEvent::MouseMove, 900, 900, Qt::NoButton);
+        Settle();
+        EXPECT_FALSE(movedTo(" 900 900"));
+    }
+    PostClick(a.Widget(), 150, 150);
+    Settle();
+    EXPECT_TRUE(clicked(a));
 }
 
 TEST_F(Input, AltF4UnloadsTheFormUnlessAHandlerTakesIt) {

@@ -6,7 +6,6 @@
 #include "Widgets_p.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
@@ -305,8 +304,9 @@ TextBox::TextBox(Container& parent) : Control(parent) {
     auto* w = new TextWidget(this, nullptr);
     w->form = &parent.OwnerForm();
     w->control = this;
+    // Change runs inside Qt's editing: what it lets escape is caught right here.
     QObject::connect(w, &QLineEdit::textChanged, [this](const QString&) {
-        if (onChange) onChange();
+        if (onChange) detail::Guarded(onChange);
     });
     Attach(w);
     ApplyLook();
@@ -437,26 +437,25 @@ TextWidget::TextWidget(TextBox* b, QWidget* parent) : LayerWidget<QLineEdit>(par
 }
 
 void TextWidget::TypeChar(int keyAscii) {
-    const int max = box->maxLength_;
-    auto room = [&]() {
-        return max <= 0 ? 1 << 30 : max - int(text().size()) + int(selectedText().size());
-    };
     switch (keyAscii) {
     case 8: backspace(); return;
     case 3: copy(); return;
     case 24: cut(); return;
     case 26: undo(); return;
-    case 22: {
-        QString t = QApplication::clipboard()->text();
-        t = t.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
-        insert(t.left(std::max(0, room())));
-        return;
-    }
+    case 22: detail::Events::Paste(box); return;
     default: break;
     }
     if (keyAscii < 32) return;
-    if (room() <= 0) return;  // the limit holds for typing only
-    insert(QString(QChar(detail::CharFromCodeUnicode(keyAscii))));
+    InsertTyped(QString(QChar(detail::CharFromCodeUnicode(keyAscii))));
+}
+
+void TextWidget::InsertTyped(const QString& typed) {
+    const int max = box->maxLength_;
+    // The limit holds for typing only; a selection makes room.
+    const int room = max <= 0 ? int(typed.size())
+                              : max - int(text().size()) + int(selectedText().size());
+    if (room <= 0) return;
+    insert(typed.left(room));
 }
 
 void TextWidget::mousePressEvent(QMouseEvent* e) {
@@ -703,8 +702,12 @@ Timer::Timer(Form& form) : form_(form) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
         if (!form_.IsLoaded() || running_ || !onTimer) return;
         running_ = true;
-        onTimer();
-        running_ = false;
+        // Cleared also when the end of the program leaves the handler.
+        struct Running {
+            bool& on;
+            ~Running() { on = false; }
+        } running{running_};
+        detail::Guarded(onTimer);
     });
 }
 

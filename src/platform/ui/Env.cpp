@@ -1,16 +1,21 @@
 #include "Env.h"
 
+#include "Guard_p.h"
 #include "Widgets_p.h"
+#include "platform/base/ProgramState.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <thread>
 
 namespace kvr::ui {
 
@@ -21,6 +26,13 @@ std::function<void(int)> g_end;
 int g_beeps = 0;
 bool g_overridePointer = false;
 
+const StateReset kReset{[] {
+    g_clock = nullptr;
+    g_end = nullptr;
+    g_beeps = 0;
+    if (g_overridePointer) SetScreenMousePointer(MousePointer::Default);
+}, -10};
+
 std::mt19937& Random() {
     static std::mt19937 gen{std::random_device{}()};
     return gen;
@@ -30,6 +42,24 @@ double RealClock() {
     static QElapsedTimer t;
     if (!t.isValid()) t.start();
     return t.nsecsElapsed() / 1e9;
+}
+
+// One sleep of a wait on the real clock, at most a second so that a wait of any length (even
+// an endless one) is a loop of plain sleeps. With events it blocks in the event loop instead,
+// and an event that arrives ends the sleep after it ran.
+void SleepTowards(double deadline, bool events) {
+    const double left = std::min(deadline - RealClock(), 1.0);
+    if (!(left > 0)) return;
+    if (!events) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(left));
+        return;
+    }
+    // The timer only wakes the loop at the deadline; it needs no handler.
+    QTimer wake;
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.setSingleShot(true);
+    wake.start(int(std::ceil(left * 1000)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace
@@ -54,18 +84,19 @@ double Clock() { return g_clock ? g_clock() : RealClock(); }
 void SetClockSource(std::function<double()> source) { g_clock = std::move(source); }
 void ResetClockSource() { g_clock = nullptr; }
 
+// A replaced clock source runs no real time: the waits then only loop on it.
 void WaitYielding(double seconds) {
     const double start = Clock();
     while (Clock() - start <= seconds) {
         DoEvents();
-        if (!g_clock) QThread::usleep(500);
+        if (!g_clock) SleepTowards(start + seconds, true);
     }
 }
 
 void WaitBusy(double seconds) {
     const double start = Clock();
-    while (Clock() - start <= seconds) {
-    }
+    while (Clock() - start <= seconds)
+        if (!g_clock) SleepTowards(start + seconds, false);
 }
 
 double Rnd() { return std::uniform_real_distribution<double>(0.0, 1.0)(Random()); }
@@ -89,7 +120,15 @@ QImage LoadPicture(const QString& path) {
 void SetEndHandler(std::function<void(int)> handler) { g_end = std::move(handler); }
 
 void EndProgram(int exitCode) {
-    if (g_end) g_end(exitCode);
+    if (g_end) {
+        try {
+            g_end(exitCode);
+        } catch (...) {
+            // A test's handler throws to get back its code: that is no error of a handler.
+            detail::PassOnEnd(std::current_exception());
+            throw;
+        }
+    }
     std::fflush(stdout);
     std::fflush(stderr);
     std::exit(exitCode);

@@ -14,6 +14,25 @@ namespace kvr::ui {
 // Lets pending events run (input, timers, repaints) and returns.
 void DoEvents();
 
+// Keeps the keyboard and the mouse away from the forms already shown while a command lets
+// events run half-way (DoEvents, WaitYielding), so that no key or click starts something else
+// or moves a selection meanwhile. Paint and timers go on, and a form shown after the hold began
+// (a message window the command opens, modal or not) takes input as usual. Held input is
+// dropped, not kept for later: also the release of a key or button pressed meanwhile. The
+// layer's own pointer moves (SetCursorPos) still arrive. Holds nest.
+class InputHold {
+public:
+    InputHold();
+    ~InputHold();
+    InputHold(const InputHold&) = delete;
+    InputHold& operator=(const InputHold&) = delete;
+
+private:
+    int id_;
+};
+// Runs a command under an InputHold.
+void RunHoldingInput(const std::function<void()>& command);
+
 // A beep; BeepCount tells tests how many there were.
 void Beep();
 int BeepCount();
@@ -23,9 +42,11 @@ int BeepCount();
 double Clock();
 void SetClockSource(std::function<double()> source);
 void ResetClockSource();
-// Lets events run until the clock has advanced by more than the given seconds.
+// Lets events run until the clock has advanced by more than the given seconds: each event runs
+// as it arrives, and the program sleeps in between.
 void WaitYielding(double seconds);
-// Waits without letting events run.
+// Sleeps until the clock has advanced by more than the given seconds, without letting events
+// run. With a replaced clock source both waits loop on it and never sleep for real.
 void WaitBusy(double seconds);
 
 // Uniform random numbers in [0, 1); Randomize makes the sequence repeatable.

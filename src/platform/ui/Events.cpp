@@ -7,13 +7,18 @@
 #include "Host.h"
 #include "Keys.h"
 #include "Widgets_p.h"
+#include "platform/base/ProgramState.h"
 #include "platform/files/Cp1252.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPointer>
 #include <cmath>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace kvr::ui {
 
@@ -27,6 +32,43 @@ QPoint g_lastMoveGlobal(-100000, -100000);
 int g_lastMoveButtons = -1;
 int g_heldButtons = 0;
 Control* g_focused = nullptr;       // the control that last got GotFocus
+
+// The input holds in the order they began, each with the host's count of shows at its start.
+struct Hold {
+    int id;
+    uint64_t shownBefore;
+};
+std::vector<Hold> g_holds;
+int g_holdIds = 0;
+std::set<int> g_droppedKeys;        // Qt keys whose press a hold dropped, until their release
+int g_droppedButtons = 0;           // the same for mouse buttons
+
+// The layer's own pointer move (SetCursorPos): it comes from the program, so a hold lets it
+// pass, and the copies Qt makes of it for the containers of a control that ignores it too.
+class LayerMove;
+const LayerMove* g_ownMove = nullptr;  // the one being delivered
+class LayerMove : public QMouseEvent {
+public:
+    using QMouseEvent::QMouseEvent;
+    ~LayerMove() override {
+        if (g_ownMove == this) g_ownMove = nullptr;
+    }
+};
+
+const StateReset kReset{[] {
+    g_cursor = QPoint();
+    g_capture = nullptr;
+    g_pressed = nullptr;
+    g_afterDouble = false;
+    g_lastMoveGlobal = QPoint(-100000, -100000);
+    g_lastMoveButtons = -1;
+    g_heldButtons = 0;
+    g_focused = nullptr;
+    g_holds.clear();
+    g_droppedKeys.clear();
+    g_droppedButtons = 0;
+    g_ownMove = nullptr;
+}, -10};
 
 int ButtonOf(Qt::MouseButton b) {
     switch (b) {
@@ -53,23 +95,31 @@ bool EnabledChain(const Control* c) {
     return true;
 }
 
-// The application-wide filter: modal forms block input to the others.
-class ModalFilter : public QObject {
+bool IsInput(QEvent::Type t) {
+    switch (t) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: return true;
+    default: return false;
+    }
+}
+
+// The application-wide filter: modal forms block input to the others, and the screen's own
+// input is routed here, so that the host knows nothing of the event pipeline.
+class InputFilter : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (o->isWidgetType() && detail::Events::BlockedByModal(o)) return true;
-            break;
-        default: break;
-        }
-        return false;
+        if (!IsInput(e->type()) || !o->isWidgetType()) return false;
+        if (detail::Events::BlockedByModal(o)) return true;
+        if (detail::Events::DroppedByHold(o, e)) return true;
+        if (o != Host::Get().Widget()) return false;
+        bool taken = true;
+        detail::Guarded([&] { taken = detail::Events::ScreenInput(e); });
+        return taken;
     }
 };
 
@@ -78,9 +128,9 @@ public:
 namespace detail {
 
 void InstallInputFilter() {
-    static ModalFilter* filter = nullptr;
+    static InputFilter* filter = nullptr;
     if (!filter && qApp) {
-        filter = new ModalFilter;
+        filter = new InputFilter;
         qApp->installEventFilter(filter);
     }
 }
@@ -168,6 +218,117 @@ bool Events::BlockedByModal(QObject* o) {
     Form* f = FormOf(o);
     if (!f) return o == Host::Get().Widget();
     return f != modal.back();
+}
+
+bool Events::ScreenInput(QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        // Keys where no field has the focus belong to the active form.
+        if (Form* f = Host::Get().ActiveForm()) Key(f, nullptr, static_cast<QKeyEvent*>(e));
+        e->accept();
+        return true;
+    case QEvent::MouseMove:
+        // Where no form covers the screen the pointer still moves.
+        SetCursorFromGlobal(static_cast<QMouseEvent*>(e)->globalPosition().toPoint());
+        return false;
+    default: return false;
+    }
+}
+
+// Input to a form that was in view when the latest hold began; keys and moves on the screen
+// itself go to the active form.
+bool Events::HeldForm(QObject* o) {
+    if (g_holds.empty()) return false;
+    Form* f = FormOf(o);
+    if (!f) {
+        if (o != Host::Get().Widget()) return false;  // not the windows' own widget
+        f = Host::Get().ActiveForm();
+        if (!f) return true;
+    }
+    return f->shownAt_ <= g_holds.back().shownBefore;
+}
+
+uint64_t Events::ShowsSoFar() { return Host::Get().shows_; }
+
+bool Events::DroppedByHold(QObject* o, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        if (!HeldForm(o)) return false;
+        g_droppedKeys.insert(static_cast<QKeyEvent*>(e)->key());
+        return true;
+    }
+    case QEvent::KeyRelease: {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if (g_droppedKeys.count(k->key())) {
+            if (!k->isAutoRepeat()) g_droppedKeys.erase(k->key());
+            return true;
+        }
+        return HeldForm(o);
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        if (!HeldForm(o)) return false;
+        g_droppedButtons |= ButtonOf(static_cast<QMouseEvent*>(e)->button());
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        const int b = ButtonOf(static_cast<QMouseEvent*>(e)->button());
+        if (g_droppedButtons & b) {
+            g_droppedButtons &= ~b;
+            return true;
+        }
+        return HeldForm(o);
+    }
+    case QEvent::MouseMove: {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (const auto* own = dynamic_cast<const LayerMove*>(m)) {
+            g_ownMove = own;
+            return false;
+        }
+        if (g_ownMove && m->globalPosition() == g_ownMove->globalPosition()) return false;
+        if (ButtonsOf(m->buttons()) & g_droppedButtons) return true;  // a drag the hold began
+        return HeldForm(o);
+    }
+    default: return HeldForm(o);
+    }
+}
+
+void Events::KeyPress(Form* form, Control* ctl, int& ascii) {
+    if (ctl) {
+        if (form->keyPreview_) form->OnKeyPress(ascii);
+        if (ascii && form->loaded_ && ctl->onKeyPress) ctl->onKeyPress(ascii);
+    } else {
+        form->OnKeyPress(ascii);
+    }
+}
+
+// Each character of a paste is a typed one: the KeyPress handlers may change or swallow it,
+// control characters are dropped as typing them inserts nothing, and MaxLength holds.
+void Events::Paste(TextBox* box) {
+    Form& form = box->ParentForm();
+    auto* edit = static_cast<TextWidget*>(box->Widget());
+    const QString line = QApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0);
+    QString typed;  // inserted at once, so that the paste is one change
+    auto flush = [&] {
+        if (!typed.isEmpty()) edit->InsertTyped(std::exchange(typed, QString()));
+    };
+    for (const QChar ch : line) {
+        if (ch.unicode() < 32 || ch.unicode() == 127) continue;
+        const int cp = Cp1252Code(ch);
+        int ascii = cp >= 0 ? cp : ch.unicode();
+        KeyPress(&form, box, ascii);
+        if (!form.loaded_) return;
+        if (ascii == 0) continue;
+        if (ascii < 32) {
+            // A handler made it an editing key; a paste inside the paste is left out.
+            flush();
+            if (ascii != 22) edit->TypeChar(ascii);
+            continue;
+        }
+        typed += QChar(CharFromCodeUnicode(ascii));
+    }
+    flush();
 }
 
 TextBox* Events::TextBoxOf(Control* c) { return dynamic_cast<TextBox*>(c); }
@@ -353,17 +514,13 @@ void Events::Key(Form* form, Control* ctl, QKeyEvent* e) {
     }
     int ascii = CharCode(e, shift);
     if (ascii == 0) return;
-    if (ctl) {
-        if (form->keyPreview_) form->OnKeyPress(ascii);
-        if (ascii && form->loaded_ && ctl->onKeyPress) ctl->onKeyPress(ascii);
-    } else {
-        form->OnKeyPress(ascii);
-    }
+    KeyPress(form, ctl, ascii);
     if (ascii && box && form->loaded_) static_cast<TextWidget*>(box->Widget())->TypeChar(ascii);
 }
 
 void Events::FocusIn(Form* form, Control* ctl, QFocusEvent* e) {
-    if (!form) return;
+    // While the host resets, the focus moves of hiding forms reach no handler.
+    if (!form || Host::Get().resetting_) return;
     Host& h = Host::Get();
     if (!ctl) {
         if (e->reason() != Qt::ActiveWindowFocusReason) h.Activate(form);
@@ -384,7 +541,7 @@ void Events::FocusIn(Form* form, Control* ctl, QFocusEvent* e) {
 }
 
 void Events::FocusOut(Form* form, Control* ctl, QFocusEvent* e) {
-    if (!ctl) return;
+    if (!ctl || Host::Get().resetting_) return;
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     if (g_focused != ctl) return;
     g_focused = nullptr;
@@ -392,6 +549,24 @@ void Events::FocusOut(Form* form, Control* ctl, QFocusEvent* e) {
 }
 
 }  // namespace detail
+
+// ---- input hold ----------------------------------------------------------------------------
+
+InputHold::InputHold() : id_(++g_holdIds) {
+    g_holds.push_back(Hold{id_, detail::Events::ShowsSoFar()});
+}
+
+InputHold::~InputHold() {
+    // By its id: the one reset may have released every hold already.
+    g_holds.erase(std::remove_if(g_holds.begin(), g_holds.end(),
+                                 [this](const Hold& h) { return h.id == id_; }),
+                  g_holds.end());
+}
+
+void RunHoldingInput(const std::function<void()>& command) {
+    const InputHold hold;
+    command();
+}
 
 // ---- pointer position ----------------------------------------------------------------------
 
@@ -424,8 +599,8 @@ void SetCursorPos(int x, int y) {
     if (g_heldButtons & kRightButton) held |= Qt::RightButton;
     if (g_heldButtons & kMiddleButton) held |= Qt::MiddleButton;
     QCoreApplication::postEvent(
-        target, new QMouseEvent(QEvent::MouseMove, local, scene, QPointF(global), Qt::NoButton,
-                                held, QGuiApplication::keyboardModifiers()));
+        target, new LayerMove(QEvent::MouseMove, local, scene, QPointF(global), Qt::NoButton,
+                              held, QGuiApplication::keyboardModifiers()));
 }
 
 }  // namespace kvr::ui

@@ -14,6 +14,7 @@
 namespace kvr::ui {
 
 namespace detail {
+void InstallInputFilter();
 void SetRendering(bool on);
 void FocusControl(Control* c);
 void FocusForm(Form* f);
@@ -23,6 +24,15 @@ Qt::CursorShape CursorShape(MousePointer p);
 namespace {
 
 int Whole(double twips) { return static_cast<int>(RoundHalfEven(twips)); }
+
+// Set for the time of a handler, cleared also when an error leaves it.
+struct Flag {
+    explicit Flag(bool& f) : flag(f) { flag = true; }
+    ~Flag() { flag = false; }
+    Flag(const Flag&) = delete;
+    Flag& operator=(const Flag&) = delete;
+    bool& flag;
+};
 
 template <class F>
 void ForEachControl(const Container& c, F&& fn) {
@@ -44,6 +54,8 @@ struct Form::Design {
 
 Form::Form() {
     Host& h = Host::Get();
+    // Input reaches the windows only through forms: the first one sets up the input filter.
+    detail::InstallInputFilter();
     widget_ = new FormWidget(this, h.ParentFor());
     widget_->hide();
     client_ = widget_;
@@ -69,7 +81,8 @@ void Form::LoadForDrawing() {
 
 void Form::Load() {
     if (loaded_ || loading_) return;
-    loading_ = true;
+    // A failed OnLoad leaves the form loaded as far as it came, and open to the next call.
+    const Flag busy(loading_);
     if (!everLoaded_) {
         SaveDesign();
         everLoaded_ = true;
@@ -80,13 +93,13 @@ void Form::Load() {
     loaded_ = true;
     StartTimers();
     OnLoad();
-    loading_ = false;
 }
 
 void Form::Show() {
     Load();
     if (!loaded_) return;
     Host& h = Host::Get();
+    if (!visible_) shownAt_ = ++h.shows_;
     visible_ = true;
     h.FormShown(this);
     // A disabled form (the backdrop) is shown without taking the activation.
@@ -102,14 +115,23 @@ void Form::ShowModal() {
     Host& h = Host::Get();
     Form* before = h.ActiveForm();
     h.PushModal(this);
-    visible_ = true;
-    h.FormShown(this);
-    h.Activate(this);
-    FocusDefault();
-    QEventLoop loop;
-    modalLoop_ = &loop;
-    if (loaded_ && visible_) loop.exec();
-    modalLoop_ = nullptr;
+    try {
+        // A modal form always takes input, also one that was in view before a hold began.
+        shownAt_ = ++h.shows_;
+        visible_ = true;
+        h.FormShown(this);
+        h.Activate(this);
+        FocusDefault();
+        QEventLoop loop;
+        modalLoop_ = &loop;
+        if (loaded_ && visible_) loop.exec();
+        modalLoop_ = nullptr;
+    } catch (...) {
+        // An activation handler failed: the form must not go on blocking the others.
+        modalLoop_ = nullptr;
+        h.PopModal(this);
+        throw;
+    }
     h.PopModal(this);
     if (before && before != this && before->loaded_ && before->visible_ && before->enabled_) {
         h.Activate(before);
@@ -132,10 +154,12 @@ void Form::Hide() {
 
 void Form::Unload() {
     if (!loaded_ || unloading_) return;
-    unloading_ = true;
     bool cancel = false;
-    OnUnload(cancel);
-    unloading_ = false;
+    {
+        // A failed OnUnload keeps the form, as a cancel does.
+        const Flag busy(unloading_);
+        OnUnload(cancel);
+    }
     if (cancel || !loaded_) return;
     Host& h = Host::Get();
     if (visible_) {

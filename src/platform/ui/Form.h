@@ -153,6 +153,7 @@ private:
     QImage icon_;
     int hotX_ = 0, hotY_ = 0;
     Control* activeControl_ = nullptr;
+    uint64_t shownAt_ = 0;  // the host's count of shows when the form last came into view
     QEventLoop* modalLoop_ = nullptr;
     std::vector<Timer*> timers_;
     std::unique_ptr<Design> design_;

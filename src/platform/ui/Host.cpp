@@ -3,6 +3,7 @@
 #include "Form.h"
 #include "Keys.h"
 #include "Widgets_p.h"
+#include "platform/base/ProgramState.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,10 +18,7 @@
 namespace kvr::ui {
 
 namespace detail {
-void SetCursorFromGlobal(const QPoint& global);
 void SetRendering(bool on);
-void InstallInputFilter();
-void FocusForm(Form* f);
 }  // namespace detail
 
 namespace {
@@ -40,9 +38,26 @@ QRect PrimaryGeometry() {
     return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
+void RunTestHooks(const QString& shot, bool quit) {
+    Host& h = Host::Get();
+    if (!shot.isEmpty()) {
+        QDir().mkpath(QFileInfo(shot).absolutePath());
+        h.Grab().save(shot);
+    }
+    if (quit) {
+        Form* target = h.ModalForms().empty() ? h.ActiveForm() : h.ModalForms().back();
+        if (!target) {
+            const auto loaded = h.Forms();
+            if (!loaded.empty()) target = loaded.back();
+        }
+        if (target) target->SendKey(key::F4, kAltMask);
+    }
+}
+
 }  // namespace
 
-// The screen window: background, close requests, minimise and restore, keys without a form.
+// The screen window: background, close requests, minimise and restore. Keys and pointer moves
+// that reach it are routed by the layer's input filter (Events.cpp).
 class HostWidget : public QWidget {
 public:
     explicit HostWidget(Host* h) : host(h) {
@@ -62,9 +77,6 @@ protected:
         e->ignore();
         host->CloseRequested(nullptr);
     }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        detail::SetCursorFromGlobal(e->globalPosition().toPoint());
-    }
     void changeEvent(QEvent* e) override {
         QWidget::changeEvent(e);
         if (e->type() == QEvent::WindowStateChange) {
@@ -74,17 +86,14 @@ protected:
         }
     }
     bool event(QEvent* e) override {
-        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
-            if (Form* f = host->ActiveForm())
-                detail::Events::Key(f, nullptr, static_cast<QKeyEvent*>(e));
-            e->accept();
-            return true;
-        }
         if (e->type() == QEvent::ShortcutOverride) {
             e->accept();
             return true;
         }
-        return QWidget::event(e);
+        // A close request or a restore runs the forms' handlers.
+        bool taken = true;
+        detail::Guarded([&] { taken = QWidget::event(e); }, e->type() == QEvent::Paint);
+        return taken;
     }
 };
 
@@ -105,7 +114,43 @@ Host::Host() {
         widget_ = new HostWidget(this);
         widget_->resize(fixedSize_.isValid() ? fixedSize_ : PrimaryGeometry().size());
     }
-    detail::InstallInputFilter();
+    // Before the values computed from the screen size.
+    AddStateReset([this] { ResetToStart(); }, -10);
+}
+
+void Host::ResetToStart() {
+    resetting_ = true;
+    for (Form* f : forms_) {
+        // A form left over from an earlier run of program code: no OnUnload, no handler at all.
+        if (f->modalLoop_) f->modalLoop_->quit();
+        f->StopTimers();
+        f->loaded_ = f->loading_ = f->unloading_ = f->visible_ = false;
+        f->activeControl_ = nullptr;
+        f->windowState_ = WindowState::Normal;
+        f->widget_->hide();
+    }
+    modal_.clear();
+    active_ = nullptr;
+    minimizedBy_ = nullptr;
+    title_.clear();
+    backColor_ = 0;
+    fixedSize_ = ParseScreen(qEnvironmentVariable("KVR_SCREEN"));
+    if (widget_) {
+        widget_->setWindowTitle(QStringLiteral("KVR"));
+        if (widget_->windowState() & Qt::WindowMinimized)
+            widget_->setWindowState(widget_->windowState() & ~Qt::WindowMinimized);
+        if (fixedSize_.isValid()) {
+            if (widget_->isFullScreen()) widget_->showNormal();
+            widget_->resize(fixedSize_);
+        } else if (shown_) {
+            widget_->setGeometry(PrimaryGeometry());
+            widget_->showFullScreen();
+        } else {
+            widget_->resize(PrimaryGeometry().size());
+        }
+        widget_->update();
+    }
+    resetting_ = false;
 }
 
 QWidget* Host::Widget() const { return widget_; }
@@ -195,20 +240,9 @@ void Host::FormShown(Form* f) {
         bool quit = false;
         const int ms = qEnvironmentVariable("KVR_TEST_AUTOQUIT").toInt(&quit);
         if (!shot.isEmpty() || quit) {
+            // The hooks type Alt+F4 into the program's own handlers.
             QTimer::singleShot(quit ? std::max(0, ms) : 500, [shot, quit] {
-                Host& h = Host::Get();
-                if (!shot.isEmpty()) {
-                    QDir().mkpath(QFileInfo(shot).absolutePath());
-                    h.Grab().save(shot);
-                }
-                if (quit) {
-                    Form* target = h.ModalForms().empty() ? h.ActiveForm() : h.ModalForms().back();
-                    if (!target) {
-                        const auto loaded = h.Forms();
-                        if (!loaded.empty()) target = loaded.back();
-                    }
-                    if (target) target->SendKey(key::F4, kAltMask);
-                }
+                detail::Guarded([&] { RunTestHooks(shot, quit); });
             });
         }
     }
@@ -220,7 +254,7 @@ void Host::FormHidden(Form* f) {
 }
 
 void Host::Activate(Form* f) {
-    if (!f || active_ == f) return;
+    if (!f || active_ == f || resetting_) return;
     if (!modal_.empty() && modal_.back() != f) return;
     Form* old = active_;
     active_ = f;

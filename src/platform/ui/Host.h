@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
+#include <cstdint>
 #include <vector>
 
 namespace kvr::ui {
@@ -83,6 +84,9 @@ private:
     void CloseRequested(Form* f);
     void EnsureShown();
     QWidget* ParentFor() const;
+    // The one reset: every form hidden and unloaded without its handlers, the screen as at the
+    // start (title, colour, size).
+    void ResetToStart();
 
     HostKind kind_ = HostKind::Screen;
     HostWidget* widget_ = nullptr;
@@ -93,8 +97,10 @@ private:
     bool firstFormShown_ = false;
     std::vector<Form*> forms_;  // z-order, bottom first
     std::vector<Form*> modal_;
+    uint64_t shows_ = 0;  // forms that came into view so far (an input hold holds the older)
     Form* active_ = nullptr;
     Form* minimizedBy_ = nullptr;
+    bool resetting_ = false;  // while set, no event reaches a handler
 };
 
 // Screen size in twips.

@@ -1,5 +1,7 @@
 #include "SingleInstance.h"
 
+#include "Guard_p.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
@@ -62,7 +64,7 @@ InstanceClaim ClaimInstance(const QString& name, std::function<void()> onActivat
                 if (!sock || !sock->readAll().contains('\n')) return;
                 sock->write(kAnswer);
                 sock->flush();
-                if (onActivate) onActivate();
+                if (onActivate) detail::Guarded(onActivate);
             });
             QObject::connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
         }

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <vector>
 
 namespace kvr::ui {
@@ -243,6 +244,7 @@ void Canvas::PaintRegion(QPainter& p, const QRegion& region, bool /*exposed*/) {
     const QRegion own = ownDirty_.translated(in, in);
     const QRegion exposed = g_rendering ? QRegion() : region.subtracted(own);
     ownDirty_ -= region.translated(-in, -in);
+    std::exception_ptr failed;
     if (!exposed.isEmpty()) {
         // A repaint of the window system: the persistent image comes back there.
         QPainter ps(&shown_);
@@ -252,11 +254,19 @@ void Canvas::PaintRegion(QPainter& p, const QRegion& region, bool /*exposed*/) {
             if (!c.isEmpty()) ps.drawImage(c.topLeft(), persistent_, c);
         }
         ps.end();
-        if (!autoRedraw_) RaisePaint();
+        if (!autoRedraw_) {
+            try {
+                RaisePaint();
+            } catch (...) {
+                failed = std::current_exception();
+            }
+        }
     }
     p.setClipRegion(region);
     p.fillRect(p.window(), ToQColor(backColor_));
     p.drawImage(in, in, shown_);
+    // What the Paint handler drew before it failed is on the screen; its error goes on.
+    if (failed) std::rethrow_exception(failed);
 }
 
 // Twips to the canvas's pixels. Figures get the exact position: the raster rounds it as
@@ -321,12 +331,18 @@ CanvasWidget::CanvasWidget(Canvas* c, QWidget* parent) : LayerWidget<QWidget>(pa
 
 void CanvasWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    canvas->PaintRegion(p, e->region(), true);
+    std::exception_ptr failed;
+    try {
+        canvas->PaintRegion(p, e->region(), true);
+    } catch (...) {
+        failed = std::current_exception();  // the border is drawn all the same
+    }
     if (border) {
         p.setClipping(false);
         p.setPen(QColor(0, 0, 0));
         p.drawRect(QRect(0, 0, width() - 1, height() - 1));
     }
+    if (failed) std::rethrow_exception(failed);
 }
 
 void CanvasWidget::showEvent(QShowEvent* e) {

@@ -1,6 +1,6 @@
 #pragma once
 // The window layer in one include: forms, controls, drawing, keys, the screen host and the
-// environment. See /work/notes/ui-guide.md for how a window is written with it.
+// environment. See docs/window-kit.md for how a window is written with it.
 #include "Control.h"
 #include "Controls.h"
 #include "Env.h"
@@ -10,3 +10,4 @@
 #include "Keys.h"
 #include "Surface.h"
 #include "Types.h"
+#include "UiSlots.h"

@@ -1,12 +1,15 @@
 #pragma once
 // The Qt widgets behind forms and controls, and the one place where their Qt events become
 // the layer's events (mouse in twips, keys with codes and shift mask, focus and activation).
+#include "Guard_p.h"
+
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 
@@ -27,6 +30,18 @@ public:
     static void FocusOut(Form* form, Control* ctl, QFocusEvent* e);
     // Whether input to this widget is blocked by a modal form.
     static bool BlockedByModal(QObject* receiver);
+    // Input that reaches the screen itself; true when it was taken.
+    static bool ScreenInput(QEvent* e);
+    // Whether an input hold drops this input; whether it holds the receiver's form; the forms
+    // that came into view so far (a hold holds those).
+    static bool DroppedByHold(QObject* receiver, QEvent* e);
+    static bool HeldForm(QObject* receiver);
+    static uint64_t ShowsSoFar();
+    // The KeyPress handlers of a typed character: the form's with key preview, then the
+    // control's (or the form's alone); they may change the character or set it to 0.
+    static void KeyPress(Form* form, Control* ctl, int& keyAscii);
+    // Types the clipboard's first line into a text box as typed characters.
+    static void Paste(TextBox* box);
     // The form a widget belongs to (nullptr for the host and foreign widgets).
     static Form* FormOf(QObject* receiver);
     // The text box behind a widget, when it is one.
@@ -50,7 +65,14 @@ public:
     Control* control = nullptr;  // nullptr: the widget is the form itself
 
 protected:
+    // Every event of the layer's widgets comes in here, so this is where an error that a
+    // handler lets escape is caught (and the event counts as taken).
     bool event(QEvent* e) override {
+        bool taken = true;
+        detail::Guarded([&] { taken = Dispatch(e); }, e->type() == QEvent::Paint);
+        return taken;
+    }
+    bool Dispatch(QEvent* e) {
         if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
             detail::Events::Key(form, control, static_cast<QKeyEvent*>(e));
             e->accept();
@@ -125,6 +147,8 @@ public:
     // Runs Qt's own handling of a navigation or deletion key.
     void EditKey(QKeyEvent* e) { QLineEdit::keyPressEvent(e); }
     void TypeChar(int keyAscii);
+    // Inserts typed text as far as MaxLength leaves room.
+    void InsertTyped(const QString& text);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
