@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/KitSlots.h"
 #include "core/WorkWindows.h"
+#include "platform/ui/Env.h"
 #include "results/CompetitorArrays.h"
 #include "results/CompetitorList.h"
 
@@ -175,6 +176,9 @@ void CntLodReadings(int cmp, int flight) {
 }
 
 void CntClcFlights() {
+    // The windows let events run between the competitors: no key or click may change the lists
+    // or start a command until every flight is stored again.
+    const ui::InputHold hold;
     FlightsSlots& sv = FlightsCalls();
     WrkLst& lst = LstCmpCtr;
     const int n = std::max(lst.NbrRec, 0);

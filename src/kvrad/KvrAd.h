@@ -5,9 +5,8 @@ namespace kvr {
 
 // Runs the program; returns its exit code when it ends by the event loop (a second start
 // returns 0 at once). A QApplication must exist.
-//
-// Test hook: KVR_TEST_KEYS="Enter Alt+F4 ..." types those keys one after the other, each when
-// a modal window is up or, after start-up, into the active window.
+// The test hooks of every program (platform/ui/TestHooks.h) run; keys wait for the end of
+// start-up unless a modal window is up.
 int RunKvrAd();
 
 // Fills the slots of the kit and of the subsystems with the program's windows: the message and

@@ -337,6 +337,8 @@ void KvrCtr::FirstImport() {
 }
 
 void KvrCtr::ChangeContest() {
+    // The contest loads while events run: no key or click may start another command meanwhile.
+    const ui::InputHold hold;
     CtrPct.SetEnabled(false);
     if (!IsWorkWindowOpen(2)) {
         LstCmpCtr.NbrRec = 0;
@@ -463,6 +465,8 @@ void KvrCtr::PrintAnimation() {
 }
 
 void KvrCtr::KvrCtrWrkPrint() {
+    // The printouts and their animations let events run: input waits until they are over.
+    const ui::InputHold hold;
     ui::Image& icon = CtrImg[46];
     auto printFailed = [&] {
         SetEnabled(true);
@@ -527,6 +531,8 @@ void KvrCtr::KvrCtrWrkHelp(const QString& TAGx) {
 }
 
 void KvrCtr::KvrCtrWrkIcons() {
+    // No key or click starts a command while the windows are being hidden.
+    const ui::InputHold hold;
     SetEnabled(false);
     BsyCtr = 1;
     ui::Image& icon = CtrImg[91];

@@ -28,8 +28,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QKeyEvent>
 #include <QTimer>
 
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
@@ -261,6 +263,25 @@ TEST_F(Bar, AWorkWindowsIconStaysPressedWhileItIsOpenAndItShrinksTowardTheTermin
     BsyCtr = 0;
 }
 
+TEST_F(Bar, AnErrorThatACommandLetsEscapeIsShownAndTheBarGoesOn) {
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { test::InsertContest(7); });
+    int edits = 0;
+    BarCalls().contestEditor = [&] {
+        if (++edits == 1) throw db::DbError(QStringLiteral("Table kvr_cnt is locked"));
+        throw std::runtime_error("out of memory");
+    };
+    bar.SetFocus();
+    uitest::Settle();
+    uitest::Key(bar, ui::key::Return);  // edit the contest
+    uitest::Settle();
+    EXPECT_EQ(messages_, QStringList{"Table kvr_cnt is locked"}) << "the database's own text";
+    uitest::Key(bar, ui::key::Return);
+    uitest::Settle();
+    EXPECT_EQ(messages_, QStringList({"Table kvr_cnt is locked", "out of memory"}));
+    EXPECT_TRUE(bar.IsLoaded());
+    EXPECT_EQ(edits, 2) << "the bar took the second key";
+}
+
 TEST_F(Bar, CtrlTabWalksThePointerOverTheIconsAndShiftCtrlTabBack) {
     KvrCtr& bar = Start("", {});
     const std::vector<int> order = {1, 2, 3, 4, 21, 22, 23, 40, 46, 47, 48, 91, 99, 1};
@@ -441,6 +462,35 @@ TEST_F(Bar, PrintAllGoesOnAfterAFailedStationSheetAndReportsDoneOnlyWhenBothPrin
               QStringList({"Printing StationData ...", "Printing Results ...", "PrintJobs done."}));
     EXPECT_EQ(bar.InfPnlPct().ForeColor(), 0xFF0000);
     EXPECT_EQ(bar.CtrImg[46].Top(), 0);
+}
+
+// A plain work window that writes down the keys it gets.
+struct KeyLog : ui::Form {
+    std::vector<int> keys;
+    KeyLog() { Move(3000, 3000, 3000, 1500); }
+    void OnKeyDown(int& k, int) override { keys.push_back(k); }
+};
+
+TEST_F(Bar, KeysMadeWhilePrintAllRunsReachNoWindowAndTheNextOnesDo) {
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] { test::InsertContest(7); });
+    KeyLog results;
+    RegisterPlainWorkWindow(2, &results);
+    ShowWorkWindow(2);
+    uitest::Settle();
+    auto post = [&](int code) {
+        const ui::QtKeyStroke k = ui::QtKeyFor(code, 0);
+        QCoreApplication::postEvent(results.Widget(), new QKeyEvent(QEvent::KeyPress, k.key,
+                                                                    k.modifiers));
+    };
+    // The key comes while the station sheet prints; the animations let events run after it.
+    BarCalls().printStations = [&] { post(ui::key::Delete); };
+    BarCalls().printResults = [] {};
+    ClickIcon(bar, 46);
+    EXPECT_TRUE(results.keys.empty()) << "a key during the command is dropped";
+    post(ui::key::Insert);
+    uitest::Settle();
+    EXPECT_EQ(results.keys, std::vector<int>{ui::key::Insert}) << "input flows again afterwards";
+    results.Unload();
 }
 
 TEST_F(Bar, PrintAllAndHideAllPlayTheirFramesOfAnimation) {

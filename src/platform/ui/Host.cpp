@@ -38,22 +38,6 @@ QRect PrimaryGeometry() {
     return s ? s->geometry() : QRect(0, 0, 1024, 768);
 }
 
-void RunTestHooks(const QString& shot, bool quit) {
-    Host& h = Host::Get();
-    if (!shot.isEmpty()) {
-        QDir().mkpath(QFileInfo(shot).absolutePath());
-        h.Grab().save(shot);
-    }
-    if (quit) {
-        Form* target = h.ModalForms().empty() ? h.ActiveForm() : h.ModalForms().back();
-        if (!target) {
-            const auto loaded = h.Forms();
-            if (!loaded.empty()) target = loaded.back();
-        }
-        if (target) target->SendKey(key::F4, kAltMask);
-    }
-}
-
 }  // namespace
 
 // The screen window: background, close requests, minimise and restore. Keys and pointer moves
@@ -234,18 +218,7 @@ void Host::FormShown(Form* f) {
     f->widget_->show();
     Raise(f);
     if (kind_ == HostKind::Desktop) f->widget_->activateWindow();
-    if (!firstFormShown_) {
-        firstFormShown_ = true;
-        const QString shot = qEnvironmentVariable("KVR_TEST_SCREENSHOT");
-        bool quit = false;
-        const int ms = qEnvironmentVariable("KVR_TEST_AUTOQUIT").toInt(&quit);
-        if (!shot.isEmpty() || quit) {
-            // The hooks type Alt+F4 into the program's own handlers.
-            QTimer::singleShot(quit ? std::max(0, ms) : 500, [shot, quit] {
-                detail::Guarded([&] { RunTestHooks(shot, quit); });
-            });
-        }
-    }
+    firstFormShown_ = true;
 }
 
 void Host::FormHidden(Form* f) {

@@ -48,6 +48,8 @@ public:
     std::vector<Form*> Forms() const;
     // Forms shown modally, the innermost last.
     const std::vector<Form*>& ModalForms() const { return modal_; }
+    // Whether a form has been shown since the start (or the last reset).
+    bool AnyFormShown() const { return firstFormShown_; }
 
     // The whole screen as shown, at 1 pixel = 15 twips.
     QImage Grab() const;

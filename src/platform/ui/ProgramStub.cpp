@@ -3,6 +3,7 @@
 #include "Env.h"
 #include "Form.h"
 #include "SingleInstance.h"
+#include "TestHooks.h"
 #include "platform/files/Home.h"
 
 #include <QApplication>
@@ -57,10 +58,7 @@ private:
 int RunProgramStub(const ProgramStubLook& look) {
     QString home = kvr::FindHomeDir(look.homePattern);
     if (home.isEmpty()) home = kvr::ProgramDir();
-    if (!qEnvironmentVariableIsEmpty("KVR_TEST_AUTOQUIT")) {
-        std::printf("home=%s\n", qPrintable(QDir::toNativeSeparators(home)));
-        std::fflush(stdout);
-    }
+    StartTestHooks(home);
     if (look.singleInstance) {
         const InstanceClaim c = ClaimInstance(InstanceName(look.program, home),
                                               [] { Host::Get().BringToFront(); });

@@ -1,11 +1,7 @@
 #pragma once
 // A placeholder start-up for the five programs until their real first windows exist: finds the
 // home directory, shows one form with the program's caption and ends with exit code 0 on
-// Alt+F4 (or a close request).
-//
-// Test hooks of the layer (they work for every program, real or placeholder):
-//   KVR_TEST_SCREENSHOT=<file.png>  the screen is saved there once the first form shows;
-//   KVR_TEST_AUTOQUIT=<ms>          that long after the first form shows, Alt+F4 is typed.
+// Alt+F4 (or a close request). It starts the test hooks every program has (TestHooks.h).
 #include "Host.h"
 #include "Types.h"
 
