@@ -52,6 +52,11 @@ WorkWindow::WorkWindow(int k, WrkLst& l, RecordList::Options options)
     list.ScrPntPct.SetMousePointer(ui::MousePointer::Arrow);
 }
 
+WorkWindow::~WorkWindow() {
+    WorkWindowSlots& s = KitCalls().work[size_t(Number)];
+    if (s.form() == this) s = KitSlots().work[size_t(Number)];
+}
+
 void WorkWindow::Register() {
     WorkWindowSlots& s = KitCalls().work[size_t(Number)];
     s.form = [this]() -> ui::Form* { return this; };

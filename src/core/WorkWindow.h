@@ -28,6 +28,8 @@ class WorkWindow : public ChromeForm {
 public:
     // Work window k (1 stations, 2 results, 3 flights, 4 calculations) over list record lst.
     WorkWindow(int k, WrkLst& lst, RecordList::Options options = {});
+    // A window that goes empties the slots it filled: nobody reaches it through them any more.
+    ~WorkWindow() override;
 
     const int Number;
     WrkLst& lst;

@@ -1,6 +1,6 @@
 #pragma once
-// The contest program Kvr_ad: one instance per home directory, the screen, the windows that
-// stand behind the message and load services, and the main bar's start-up.
+// The contest program Kvr_ad: one instance per home directory, the screen, the windows that fill
+// the slots of the kit and the subsystems, and the main bar's start-up.
 namespace kvr {
 
 // Runs the program; returns its exit code when it ends by the event loop (a second start

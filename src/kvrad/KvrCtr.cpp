@@ -365,6 +365,7 @@ void KvrCtr::KvrCtrWrkContests() {
     }
     SetIconFrame(21, 0);
     if (IdxCnt == 0 || IdxCnt == before) return;
+    const ui::InputHold hold;
     CtrPct.SetEnabled(false);
     SetMousePointer(ui::MousePointer::Hourglass);
     ui::DoEvents();
@@ -670,6 +671,8 @@ void KvrCtr::KvrCtrLodForm() {
 void KvrCtr::KvrCtrWrkTerminate() {
     if (terminating_) return;
     terminating_ = true;
+    // The shutdown lets events run through its animations: no key or click starts a command.
+    const ui::InputHold hold;
     BsyCtr = 1;
     InfPnlPct().SetForeColor(Red);
     WriteBarInfo(QStringLiteral("Terminating Session ..."));

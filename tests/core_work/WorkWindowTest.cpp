@@ -361,6 +361,18 @@ TEST_F(WorkWindows, ShiftTabPassesTheFocusOnAndHideRestoreKeepsTheOpenOnes) {
     bar.Hide();
 }
 
+TEST_F(WorkWindows, AWindowThatGoesEmptiesItsSlots) {
+    WrkLst l;
+    auto gone = std::make_unique<TestWork>(3, l);  // takes work window 3's slots from windows[3]
+    ASSERT_EQ(WorkWindowForm(3), gone.get());
+    gone.reset();
+    EXPECT_FALSE(WorkWindowRegistered(3));
+    EXPECT_EQ(WorkWindowForm(3), nullptr);
+    EXPECT_EQ(WorkWindowForm(2), windows[2].get()) << "the other windows keep theirs";
+    windows[3]->Register();
+    EXPECT_EQ(WorkWindowForm(3), windows[3].get());
+}
+
 TEST_F(WorkWindows, RowCountAndRefreshRules) {
     TestWork& w = open(1);
     const int H = w.Height();

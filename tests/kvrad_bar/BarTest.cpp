@@ -15,6 +15,7 @@
 #include "core/WorkWindow.h"
 #include "core/WorkWindows.h"
 #include "kvrad/BarSlots.h"
+#include "platform/ui/UiSlots.h"
 #include "kvrad/KvrAd.h"
 #include "kvrad/KvrCtr.h"
 #include "kvrad/KvrLod.h"
@@ -255,12 +256,39 @@ TEST_F(Bar, AWorkWindowsIconStaysPressedWhileItIsOpenAndItShrinksTowardTheTermin
     EXPECT_FALSE(bar.IconPressed(1)) << "the bar's icon follows the window's close";
     EXPECT_EQ(bar.CtrImg[1].Top(), 0);
 
+    // Shift+Tab from the last open work window gives the bar the focus.
+    ClickIcon(bar, 1);
+    ASSERT_TRUE(w.IsActive());
+    uitest::Key(w, ui::key::Tab, ui::kShiftMask);
+    uitest::Settle();
+    EXPECT_EQ(ui::Host::Get().ActiveForm(), &bar);
+    w.Unload();
+    uitest::Settle();
+
     // While the bar ends the program, the window shrinks toward the centre of its last icon.
     BsyCtr = 1;
     const ui::Image& icon = bar.CtrImg[99];
     EXPECT_EQ(w.Target(), QPointF(bar.Left() + bar.CtrPct.Left() + icon.Left() + icon.Width() / 2.0,
                                   bar.Top() + bar.CtrPct.Top() + bar.CtrPct.Height() / 2.0));
     BsyCtr = 0;
+}
+
+TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
+    InstallKvrAdServices();
+    const KitSlots& kit = KitCalls();
+    EXPECT_TRUE(kit.showMessage.Filled());
+    EXPECT_TRUE(kit.askQuestion.Filled());
+    EXPECT_TRUE(kit.writeBarInfo.Filled());
+    EXPECT_TRUE(kit.setBarInfoInk.Filled());
+    EXPECT_TRUE(kit.focusBar.Filled());
+    EXPECT_TRUE(kit.workWindowClosed.Filled());
+    EXPECT_TRUE(kit.closingZoomTarget.Filled());
+    EXPECT_TRUE(ui::UiCalls().reportError.Filled());
+    EXPECT_TRUE(ui::UiCalls().errorText.Filled());
+    // The database's own text of its errors; an error of no known kind is left to the layer.
+    EXPECT_EQ(ui::UiCalls().errorText(std::make_exception_ptr(db::DbError(QStringLiteral("locked")))),
+              QStringLiteral("locked"));
+    EXPECT_EQ(ui::UiCalls().errorText(std::make_exception_ptr(42)), QString());
 }
 
 TEST_F(Bar, AnErrorThatACommandLetsEscapeIsShownAndTheBarGoesOn) {

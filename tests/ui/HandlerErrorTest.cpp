@@ -221,6 +221,28 @@ TEST_F(HandlerErrors, AFailedPaintStillShowsThePersistentImage) {
     EXPECT_EQ(reports, QStringList{"paint failed"});
 }
 
+// A paint that fails every time is reported once, not at every repaint (the message window's
+// closing repaints the window beneath it); once it has painted well, a new failure counts again.
+TEST_F(HandlerErrors, APaintThatKeepsFailingIsReportedOnceUntilItPaintsWell) {
+    Scene s;
+    s.f.Show();
+    Settle();
+    s.f.paint = [] { throw std::runtime_error("paint failed"); };
+    for (int i = 0; i < 5; ++i) {
+        s.f.Widget()->repaint();
+        Settle();
+    }
+    EXPECT_EQ(reports, QStringList{"paint failed"});
+    s.f.paint = nullptr;
+    s.f.Widget()->repaint();
+    Settle();
+    s.f.paint = [] { throw std::runtime_error("paint failed again"); };
+    s.f.Widget()->repaint();
+    s.f.Widget()->repaint();
+    Settle();
+    EXPECT_EQ(reports, QStringList({"paint failed", "paint failed again"}));
+}
+
 struct OwnError {
     QString text() const { return QStringLiteral("own text"); }
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The one reset of program state. Every owner of state that outlives a call (the shared values
 // of a floor, its slots, the screen) registers how it returns to its start; ResetProgramState
-// runs them all. Start-up runs it before anything else, and the test main before every test.
+// runs them all; the test main runs it before every test.
 #include <functional>
 
 namespace kvr {

@@ -21,16 +21,17 @@ namespace kvr::ui {
 
 namespace {
 
-std::function<double()> g_clock;
-std::function<void(int)> g_end;
-int g_beeps = 0;
-bool g_overridePointer = false;
+struct EnvState {
+    std::function<double()> clock;  // a test's clock source; empty: the real clock
+    std::function<void(int)> end;   // a test's end handler
+    int beeps = 0;
+    bool overridePointer = false;   // a screen pointer shape is set
+};
+EnvState g;
 
 const StateReset kReset{[] {
-    g_clock = nullptr;
-    g_end = nullptr;
-    g_beeps = 0;
-    if (g_overridePointer) SetScreenMousePointer(MousePointer::Default);
+    if (g.overridePointer) SetScreenMousePointer(MousePointer::Default);
+    g = EnvState{};
 }, -10};
 
 std::mt19937& Random() {
@@ -74,38 +75,38 @@ void DoEvents() {
 }
 
 void Beep() {
-    ++g_beeps;
+    ++g.beeps;
     QApplication::beep();
 }
 
-int BeepCount() { return g_beeps; }
+int BeepCount() { return g.beeps; }
 
-double Clock() { return g_clock ? g_clock() : RealClock(); }
-void SetClockSource(std::function<double()> source) { g_clock = std::move(source); }
-void ResetClockSource() { g_clock = nullptr; }
+double Clock() { return g.clock ? g.clock() : RealClock(); }
+void SetClockSource(std::function<double()> source) { g.clock = std::move(source); }
+void ResetClockSource() { g.clock = nullptr; }
 
 // A replaced clock source runs no real time: the waits then only loop on it.
 void WaitYielding(double seconds) {
     const double start = Clock();
     while (Clock() - start <= seconds) {
         DoEvents();
-        if (!g_clock) SleepTowards(start + seconds, true);
+        if (!g.clock) SleepTowards(start + seconds, true);
     }
 }
 
 void WaitBusy(double seconds) {
     const double start = Clock();
     while (Clock() - start <= seconds)
-        if (!g_clock) SleepTowards(start + seconds, false);
+        if (!g.clock) SleepTowards(start + seconds, false);
 }
 
 double Rnd() { return std::uniform_real_distribution<double>(0.0, 1.0)(Random()); }
 void Randomize(uint32_t seed) { Random().seed(seed); }
 
 void SetScreenMousePointer(MousePointer p) {
-    if (g_overridePointer) QGuiApplication::restoreOverrideCursor();
-    g_overridePointer = p != MousePointer::Default;
-    if (g_overridePointer) QGuiApplication::setOverrideCursor(QCursor(detail::CursorShape(p)));
+    if (g.overridePointer) QGuiApplication::restoreOverrideCursor();
+    g.overridePointer = p != MousePointer::Default;
+    if (g.overridePointer) QGuiApplication::setOverrideCursor(QCursor(detail::CursorShape(p)));
 }
 
 QImage LoadPicture(const QString& path) {
@@ -117,12 +118,12 @@ QImage LoadPicture(const QString& path) {
                                  : img.convertToFormat(QImage::Format_RGB32);
 }
 
-void SetEndHandler(std::function<void(int)> handler) { g_end = std::move(handler); }
+void SetEndHandler(std::function<void(int)> handler) { g.end = std::move(handler); }
 
 void EndProgram(int exitCode) {
-    if (g_end) {
+    if (g.end) {
         try {
-            g_end(exitCode);
+            g.end(exitCode);
         } catch (...) {
             // A test's handler throws to get back its code: that is no error of a handler.
             detail::PassOnEnd(std::current_exception());

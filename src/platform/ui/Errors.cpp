@@ -6,11 +6,17 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <set>
+
 namespace kvr::ui {
 
 namespace {
 
-std::exception_ptr g_end;  // the end handler's exception on its way up
+struct ErrorState {
+    std::exception_ptr end;               // the end handler's exception on its way up
+    std::set<const void*> failedPainters;  // widgets whose last paint failed and was reported
+};
+ErrorState g;
 
 QString TextOf(const std::exception_ptr& error) {
     try {
@@ -31,13 +37,13 @@ void Report(const QString& text) {
     try {
         UiCalls().reportError(text);
     } catch (...) {
-        if (g_end && std::current_exception() == g_end) throw;
+        if (g.end && std::current_exception() == g.end) throw;
         // The report itself failed: the text still reaches the console.
         WarnOfError(text);
     }
 }
 
-const StateReset kReset{[] { g_end = nullptr; }, -10};
+const StateReset kReset{[] { g = ErrorState{}; }, -10};
 
 }  // namespace
 
@@ -47,17 +53,20 @@ UiSlots& UiCalls() { return OwnedState<UiSlots>(); }
 
 namespace detail {
 
-void PassOnEnd(std::exception_ptr end) { g_end = std::move(end); }
+void PassOnEnd(std::exception_ptr end) { g.end = std::move(end); }
 
-void ReportEscaped(bool afterPaint) {
+void ReportEscaped(bool afterPaint, const void* painter) {
     const std::exception_ptr error = std::current_exception();
-    if (g_end && error == g_end) throw;
+    if (g.end && error == g.end) throw;
+    if (afterPaint && painter && !g.failedPainters.insert(painter).second) return;
     const QString text = TextOf(error);
     if (afterPaint && qApp)
         QTimer::singleShot(0, qApp, [text] { Guarded([&] { Report(text); }); });
     else
         Report(text);
 }
+
+void PaintWentWell(const void* painter) { g.failedPainters.erase(painter); }
 
 }  // namespace detail
 

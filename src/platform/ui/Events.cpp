@@ -24,51 +24,42 @@ namespace kvr::ui {
 
 namespace {
 
-QPoint g_cursor;                    // the layer's pointer position (screen pixels)
-QPointer<QWidget> g_capture;        // the widget holding the mouse while a button is down
-QPointer<QWidget> g_pressed;        // where the last press landed (for Click)
-bool g_afterDouble = false;         // the release after a double click makes no Click
-QPoint g_lastMoveGlobal(-100000, -100000);
-int g_lastMoveButtons = -1;
-int g_heldButtons = 0;
-Control* g_focused = nullptr;       // the control that last got GotFocus
-
 // The input holds in the order they began, each with the host's count of shows at its start.
 struct Hold {
     int id;
     uint64_t shownBefore;
 };
-std::vector<Hold> g_holds;
-int g_holdIds = 0;
-std::set<int> g_droppedKeys;        // Qt keys whose press a hold dropped, until their release
-int g_droppedButtons = 0;           // the same for mouse buttons
 
 // The layer's own pointer move (SetCursorPos): it comes from the program, so a hold lets it
 // pass, and the copies Qt makes of it for the containers of a control that ignores it too.
-class LayerMove;
-const LayerMove* g_ownMove = nullptr;  // the one being delivered
 class LayerMove : public QMouseEvent {
 public:
     using QMouseEvent::QMouseEvent;
-    ~LayerMove() override {
-        if (g_ownMove == this) g_ownMove = nullptr;
-    }
+    ~LayerMove() override;
 };
 
-const StateReset kReset{[] {
-    g_cursor = QPoint();
-    g_capture = nullptr;
-    g_pressed = nullptr;
-    g_afterDouble = false;
-    g_lastMoveGlobal = QPoint(-100000, -100000);
-    g_lastMoveButtons = -1;
-    g_heldButtons = 0;
-    g_focused = nullptr;
-    g_holds.clear();
-    g_droppedKeys.clear();
-    g_droppedButtons = 0;
-    g_ownMove = nullptr;
-}, -10};
+struct InputState {
+    QPoint cursor;                         // the layer's pointer position (screen pixels)
+    QPointer<QWidget> capture;             // the widget holding the mouse while a button is down
+    QPointer<QWidget> pressed;             // where the last press landed (for Click)
+    bool afterDouble = false;              // the release after a double click makes no Click
+    QPoint lastMoveGlobal{-100000, -100000};
+    int lastMoveButtons = -1;
+    int heldButtons = 0;
+    Control* focused = nullptr;            // the control that last got GotFocus
+    std::vector<Hold> holds;
+    int holdIds = 0;
+    std::set<int> droppedKeys;             // Qt keys whose press a hold dropped, until their release
+    int droppedButtons = 0;                // the same for mouse buttons
+    const LayerMove* ownMove = nullptr;    // the layer's own move being delivered
+};
+InputState g;
+
+LayerMove::~LayerMove() {
+    if (g.ownMove == this) g.ownMove = nullptr;
+}
+
+const StateReset kReset{[] { g = InputState{}; }, -10};
 
 int ButtonOf(Qt::MouseButton b) {
     switch (b) {
@@ -136,11 +127,11 @@ void InstallInputFilter() {
 }
 
 void SetCursorFromGlobal(const QPoint& global) {
-    g_cursor = global - Host::Get().Origin();
+    g.cursor = global - Host::Get().Origin();
 }
 
 void ForgetControl(Control* c) {
-    if (g_focused == c) g_focused = nullptr;
+    if (g.focused == c) g.focused = nullptr;
 }
 
 int CharFromCodeUnicode(int code) {
@@ -177,25 +168,25 @@ void Events::FocusControlImpl(Control* c) {
     w->setFocus(Qt::OtherFocusReason);
     // A form loaded again starts without an active control, while Qt and the layer may still
     // hold c from before it was hidden (no focus event comes then): the change is made by hand.
-    const bool current = g_focused == c && f.activeControl_ == c;
+    const bool current = g.focused == c && f.activeControl_ == c;
     if (current && Host::Get().ActiveForm() == &f) return;
     if (current && QApplication::focusWidget() == w) return;
     if (QApplication::focusWidget() != w || !current) {
-        Control* old = g_focused;
-        g_focused = c;
+        Control* old = g.focused;
+        g.focused = c;
         if (old && old != c && old->onLostFocus) old->onLostFocus();
         f.activeControl_ = c;
         Host::Get().Activate(&f);
-        if (g_focused == c && c->onGotFocus) c->onGotFocus();
+        if (g.focused == c && c->onGotFocus) c->onGotFocus();
     }
 }
 
 void Events::FocusFormImpl(Form* f) {
     f->Widget()->setFocus(Qt::OtherFocusReason);
     if (QApplication::focusWidget() != f->Widget()) {
-        Control* old = g_focused;
+        Control* old = g.focused;
         if (old && &old->ParentForm() != f) {
-            g_focused = nullptr;
+            g.focused = nullptr;
             if (old->onLostFocus) old->onLostFocus();
         }
         Host::Get().Activate(f);
@@ -239,14 +230,14 @@ bool Events::ScreenInput(QEvent* e) {
 // Input to a form that was in view when the latest hold began; keys and moves on the screen
 // itself go to the active form.
 bool Events::HeldForm(QObject* o) {
-    if (g_holds.empty()) return false;
+    if (g.holds.empty()) return false;
     Form* f = FormOf(o);
     if (!f) {
         if (o != Host::Get().Widget()) return false;  // not the windows' own widget
         f = Host::Get().ActiveForm();
         if (!f) return true;
     }
-    return f->shownAt_ <= g_holds.back().shownBefore;
+    return f->shownAt_ <= g.holds.back().shownBefore;
 }
 
 uint64_t Events::ShowsSoFar() { return Host::Get().shows_; }
@@ -255,13 +246,13 @@ bool Events::DroppedByHold(QObject* o, QEvent* e) {
     switch (e->type()) {
     case QEvent::KeyPress: {
         if (!HeldForm(o)) return false;
-        g_droppedKeys.insert(static_cast<QKeyEvent*>(e)->key());
+        g.droppedKeys.insert(static_cast<QKeyEvent*>(e)->key());
         return true;
     }
     case QEvent::KeyRelease: {
         const auto* k = static_cast<QKeyEvent*>(e);
-        if (g_droppedKeys.count(k->key())) {
-            if (!k->isAutoRepeat()) g_droppedKeys.erase(k->key());
+        if (g.droppedKeys.count(k->key())) {
+            if (!k->isAutoRepeat()) g.droppedKeys.erase(k->key());
             return true;
         }
         return HeldForm(o);
@@ -269,13 +260,13 @@ bool Events::DroppedByHold(QObject* o, QEvent* e) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
         if (!HeldForm(o)) return false;
-        g_droppedButtons |= ButtonOf(static_cast<QMouseEvent*>(e)->button());
+        g.droppedButtons |= ButtonOf(static_cast<QMouseEvent*>(e)->button());
         return true;
     }
     case QEvent::MouseButtonRelease: {
         const int b = ButtonOf(static_cast<QMouseEvent*>(e)->button());
-        if (g_droppedButtons & b) {
-            g_droppedButtons &= ~b;
+        if (g.droppedButtons & b) {
+            g.droppedButtons &= ~b;
             return true;
         }
         return HeldForm(o);
@@ -283,11 +274,11 @@ bool Events::DroppedByHold(QObject* o, QEvent* e) {
     case QEvent::MouseMove: {
         const auto* m = static_cast<QMouseEvent*>(e);
         if (const auto* own = dynamic_cast<const LayerMove*>(m)) {
-            g_ownMove = own;
+            g.ownMove = own;
             return false;
         }
-        if (g_ownMove && m->globalPosition() == g_ownMove->globalPosition()) return false;
-        if (ButtonsOf(m->buttons()) & g_droppedButtons) return true;  // a drag the hold began
+        if (g.ownMove && m->globalPosition() == g.ownMove->globalPosition()) return false;
+        if (ButtonsOf(m->buttons()) & g.droppedButtons) return true;  // a drag the hold began
         return HeldForm(o);
     }
     default: return HeldForm(o);
@@ -377,7 +368,7 @@ void Events::Mouse(QWidget* w, Form* form, Control* ctl, QMouseEvent* e) {
     const double y = (std::floor(e->position().y()) - inset) * kTwipsPerPixel;
     const int shift = ShiftMask(e->modifiers());
     const int held = ButtonsOf(e->buttons());
-    g_heldButtons = held;
+    g.heldButtons = held;
     SetCursorFromGlobal(e->globalPosition().toPoint());
     QPointer<QWidget> guard(w);
 
@@ -390,20 +381,20 @@ void Events::Mouse(QWidget* w, Form* form, Control* ctl, QMouseEvent* e) {
     };
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
-        g_capture = w;
-        g_pressed = w;
-        g_afterDouble = false;
+        g.capture = w;
+        g.pressed = w;
+        g.afterDouble = false;
         if (h.ActiveForm() != form) {
             h.RaiseAndActivate(form);
             if (!ctl || !ctl->CanFocus()) form->FocusDefault();
         }
-        if (ctl && ctl->CanFocus() && g_focused != ctl) FocusControl(ctl);
+        if (ctl && ctl->CanFocus() && g.focused != ctl) FocusControl(ctl);
         if (!guard) return;
         down(ButtonOf(e->button()));
         break;
     }
     case QEvent::MouseButtonDblClick:
-        g_afterDouble = true;
+        g.afterDouble = true;
         if (ctl) {
             if (ctl->onDblClick) ctl->onDblClick();
         } else {
@@ -412,10 +403,10 @@ void Events::Mouse(QWidget* w, Form* form, Control* ctl, QMouseEvent* e) {
         break;
     case QEvent::MouseButtonRelease: {
         const int b = ButtonOf(e->button());
-        const bool click = !g_afterDouble && g_pressed == w && w->rect().contains(e->position().toPoint());
+        const bool click = !g.afterDouble && g.pressed == w && w->rect().contains(e->position().toPoint());
         if (e->buttons() == Qt::NoButton) {
-            g_capture = nullptr;
-            g_pressed = nullptr;
+            g.capture = nullptr;
+            g.pressed = nullptr;
         }
         if (ctl) {
             if (ctl->onMouseUp) ctl->onMouseUp(b, shift, x, y);
@@ -434,10 +425,10 @@ void Events::Mouse(QWidget* w, Form* form, Control* ctl, QMouseEvent* e) {
     case QEvent::MouseMove: {
         // One move per position: the pointer set by the layer and the real pointer that
         // follows it arrive as one.
-        const QPoint g = e->globalPosition().toPoint();
-        if (g == g_lastMoveGlobal && held == g_lastMoveButtons) return;
-        g_lastMoveGlobal = g;
-        g_lastMoveButtons = held;
+        const QPoint at = e->globalPosition().toPoint();
+        if (at == g.lastMoveGlobal && held == g.lastMoveButtons) return;
+        g.lastMoveGlobal = at;
+        g.lastMoveButtons = held;
         if (ctl) {
             if (ctl->onMouseMove) ctl->onMouseMove(held, shift, x, y);
         } else {
@@ -526,25 +517,25 @@ void Events::FocusIn(Form* form, Control* ctl, QFocusEvent* e) {
         if (e->reason() != Qt::ActiveWindowFocusReason) h.Activate(form);
         return;
     }
-    if (g_focused == ctl) {
+    if (g.focused == ctl) {
         h.Activate(form);
         return;  // the window came back, or the change was made by hand already
     }
-    Control* old = g_focused;
-    g_focused = ctl;
+    Control* old = g.focused;
+    g.focused = ctl;
     if (old && &old->ParentForm() != form) {
         // The old control kept Qt's focus only as the inactive form's focus widget.
     }
     form->activeControl_ = ctl;
     h.Activate(form);
-    if (g_focused == ctl && ctl->onGotFocus) ctl->onGotFocus();
+    if (g.focused == ctl && ctl->onGotFocus) ctl->onGotFocus();
 }
 
 void Events::FocusOut(Form* form, Control* ctl, QFocusEvent* e) {
     if (!ctl || Host::Get().resetting_) return;
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-    if (g_focused != ctl) return;
-    g_focused = nullptr;
+    if (g.focused != ctl) return;
+    g.focused = nullptr;
     if (ctl->onLostFocus) ctl->onLostFocus();
 }
 
@@ -552,15 +543,15 @@ void Events::FocusOut(Form* form, Control* ctl, QFocusEvent* e) {
 
 // ---- input hold ----------------------------------------------------------------------------
 
-InputHold::InputHold() : id_(++g_holdIds) {
-    g_holds.push_back(Hold{id_, detail::Events::ShowsSoFar()});
+InputHold::InputHold() : id_(++g.holdIds) {
+    g.holds.push_back(Hold{id_, detail::Events::ShowsSoFar()});
 }
 
 InputHold::~InputHold() {
     // By its id: the one reset may have released every hold already.
-    g_holds.erase(std::remove_if(g_holds.begin(), g_holds.end(),
+    g.holds.erase(std::remove_if(g.holds.begin(), g.holds.end(),
                                  [this](const Hold& h) { return h.id == id_; }),
-                  g_holds.end());
+                  g.holds.end());
 }
 
 void RunHoldingInput(const std::function<void()>& command) {
@@ -570,17 +561,17 @@ void RunHoldingInput(const std::function<void()>& command) {
 
 // ---- pointer position ----------------------------------------------------------------------
 
-QPoint GetCursorPos() { return g_cursor; }
+QPoint GetCursorPos() { return g.cursor; }
 
 void SetCursorPos(int x, int y) {
     Host& h = Host::Get();
-    g_cursor = QPoint(x, y);
-    const QPoint global = h.Origin() + g_cursor;
+    g.cursor = QPoint(x, y);
+    const QPoint global = h.Origin() + g.cursor;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) QCursor::setPos(global);
-    QWidget* target = g_capture;
+    QWidget* target = g.capture;
     if (!target) {
         if (h.Kind() == HostKind::Screen) {
-            if (QWidget* hw = h.Widget()) target = hw->childAt(g_cursor);
+            if (QWidget* hw = h.Widget()) target = hw->childAt(g.cursor);
         } else {
             QWidget* top = QApplication::topLevelAt(global);
             if (top) {
@@ -591,13 +582,13 @@ void SetCursorPos(int x, int y) {
     }
     if (!target) return;
     // A pointer set onto the spot where it already rests still reaches the control there.
-    g_lastMoveGlobal = QPoint(-100000, -100000);
+    g.lastMoveGlobal = QPoint(-100000, -100000);
     const QPointF local = target->mapFromGlobal(QPointF(global));
     const QPointF scene = target->window()->mapFromGlobal(QPointF(global));
     Qt::MouseButtons held;
-    if (g_heldButtons & kLeftButton) held |= Qt::LeftButton;
-    if (g_heldButtons & kRightButton) held |= Qt::RightButton;
-    if (g_heldButtons & kMiddleButton) held |= Qt::MiddleButton;
+    if (g.heldButtons & kLeftButton) held |= Qt::LeftButton;
+    if (g.heldButtons & kRightButton) held |= Qt::RightButton;
+    if (g.heldButtons & kMiddleButton) held |= Qt::MiddleButton;
     QCoreApplication::postEvent(
         target, new LayerMove(QEvent::MouseMove, local, scene, QPointF(global), Qt::NoButton,
                               held, QGuiApplication::keyboardModifiers()));

@@ -76,7 +76,7 @@ protected:
         }
         // A close request or a restore runs the forms' handlers.
         bool taken = true;
-        detail::Guarded([&] { taken = QWidget::event(e); }, e->type() == QEvent::Paint);
+        detail::Guarded([&] { taken = QWidget::event(e); }, e->type() == QEvent::Paint, this);
         return taken;
     }
 };
@@ -116,6 +116,7 @@ void Host::ResetToStart() {
     modal_.clear();
     active_ = nullptr;
     minimizedBy_ = nullptr;
+    firstFormShown_ = false;
     title_.clear();
     backColor_ = 0;
     fixedSize_ = ParseScreen(qEnvironmentVariable("KVR_SCREEN"));

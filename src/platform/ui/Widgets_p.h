@@ -69,7 +69,7 @@ protected:
     // handler lets escape is caught (and the event counts as taken).
     bool event(QEvent* e) override {
         bool taken = true;
-        detail::Guarded([&] { taken = Dispatch(e); }, e->type() == QEvent::Paint);
+        detail::Guarded([&] { taken = Dispatch(e); }, e->type() == QEvent::Paint, this);
         return taken;
     }
     bool Dispatch(QEvent* e) {
