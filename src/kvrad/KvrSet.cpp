@@ -18,7 +18,7 @@
 #include "platform/files/FileSys.h"
 #include "platform/files/Numbers.h"
 #include "results/CompetitorList.h"
-#include "stations/StationsSlots.h"
+#include "stations/StcCtr.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "StationList.h"
 
 #include "StationArrays.h"
-#include "StationsSlots.h"
+#include "StcCtr.h"
 #include "core/Language.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"

@@ -1,26 +1,25 @@
 #pragma once
-// What the station list calls in the stations work window STC_CTR while that window is open
-// (OpnWrk position 1 "*"). The window fills these slots when it exists; the one reset empties
-// them, and an empty slot draws nothing.
+// What the stations subsystem calls in other subsystems: the site view, the recalculation of
+// the contest's flights and the competitor list. Start-up fills these slots; the one reset
+// empties them.
 #include "platform/base/Slot.h"
 
 namespace kvr {
 
 struct StationsSlots {
-    Slot<void()> showRecList;    // redraws the visible rows of the list from LstStcCtr
-    Slot<void()> showHrzError;   // repaints the window's error panel (ErrCls)
-    Slot<void()> drawScrBar;     // the scroll bar for LstStcCtr.NbrRec, NrwLst and IdxTop
-    Slot<void()> showEmptyList;  // the list picture disabled and grey, the scroll bar hidden
-    Slot<void()> enableList;     // the list picture enabled again after a load with stations
+    StationsSlots();
+
+    // The site view STC_SHW, shown non-modal (it reads the stations and the contest's camera
+    // itself). Empty: says that this version has no view of the launching site.
+    Slot<void()> siteView;
+    // CntClcFlights: every flight of the current contest computed again from its readings.
+    Slot<void()> cntClcFlights;
+    // CmpCtrLodList: the competitor list of the current contest read again from the tables.
+    Slot<void()> cmpCtrLodList;
+    // CmpCtrShwRecList: the results window's visible rows drawn again (while it is open).
+    Slot<void()> cmpCtrShwRecList;
 };
 
 StationsSlots& StationsCalls();
-
-// The window's procedures by their names.
-inline void StcCtrShwRecList() { StationsCalls().showRecList(); }
-inline void StcCtrShwHrzError() { StationsCalls().showHrzError(); }
-inline void StcCtrDrwScrBar() { StationsCalls().drawScrBar(); }
-inline void StcCtrShwEmptyList() { StationsCalls().showEmptyList(); }
-inline void StcCtrEnableList() { StationsCalls().enableList(); }
 
 }  // namespace kvr

@@ -23,6 +23,7 @@ namespace {
 
 struct EnvState {
     std::function<double()> clock;  // a test's clock source; empty: the real clock
+    std::function<QDateTime()> now; // a test's date and time; empty: the system's
     std::function<void(int)> end;   // a test's end handler
     int beeps = 0;
     bool overridePointer = false;   // a screen pointer shape is set
@@ -80,6 +81,9 @@ void Beep() {
 }
 
 int BeepCount() { return g.beeps; }
+
+QDateTime Now() { return g.now ? g.now() : QDateTime::currentDateTime(); }
+void SetNowSource(std::function<QDateTime()> source) { g.now = std::move(source); }
 
 double Clock() { return g.clock ? g.clock() : RealClock(); }
 void SetClockSource(std::function<double()> source) { g.clock = std::move(source); }

@@ -3,6 +3,7 @@
 // mouse pointer, pictures and the end of the program.
 #include "Types.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -42,6 +43,10 @@ int BeepCount();
 double Clock();
 void SetClockSource(std::function<double()> source);
 void ResetClockSource();
+// The date and time of day (the footers of printouts); tests may fix it. The one reset
+// restores the system's.
+QDateTime Now();
+void SetNowSource(std::function<QDateTime()> source);
 // Lets events run until the clock has advanced by more than the given seconds: each event runs
 // as it arrives, and the program sleeps in between.
 void WaitYielding(double seconds);

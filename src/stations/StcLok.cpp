@@ -1,0 +1,8 @@
+#include "StcLok.h"
+
+// Stand-in until the check plan is built.
+namespace kvr {
+
+void ShowStcLok() {}
+
+}  // namespace kvr
