@@ -9,7 +9,10 @@
 #include "core/KvrAsk.h"
 #include "core/KvrStp.h"
 #include "core/Messages.h"
+#include "flights/Recalc.h"
 #include "platform/files/Home.h"
+#include "results/CompetitorList.h"
+#include "stations/StationsSlots.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/TestHooks.h"
 #include "platform/ui/Ui.h"
@@ -34,6 +37,11 @@ void InstallKvrAdServices() {
     // A work window's icon stays pressed while the window is open.
     kit.workWindowClosed = [](int k) { KVR_CTR().SetIconFrame(k, 0); };
     kit.closingZoomTarget = [] { return KVR_CTR().TerminateIconCentre(); };
+    // What the stations subsystem asks of the flights and results subsystems.
+    StationsSlots& stations = StationsCalls();
+    stations.cntClcFlights = CntClcFlights;
+    stations.cmpCtrLodList = CmpCtrLodList;
+    stations.cmpCtrShwRecList = CmpCtrShwRecList;
     // An error that a window's handler let escape is shown in the message window, with the
     // database's own text for a database error; the program goes on.
     ui::UiCalls().reportError = [](const QString& text) { ShowMessage(text); };

@@ -16,6 +16,7 @@
 #include "core/WorkWindows.h"
 #include "kvrad/BarSlots.h"
 #include "platform/ui/UiSlots.h"
+#include "stations/StationsSlots.h"
 #include "kvrad/KvrAd.h"
 #include "kvrad/KvrCtr.h"
 #include "kvrad/KvrLod.h"
@@ -285,6 +286,9 @@ TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
     EXPECT_TRUE(kit.closingZoomTarget.Filled());
     EXPECT_TRUE(ui::UiCalls().reportError.Filled());
     EXPECT_TRUE(ui::UiCalls().errorText.Filled());
+    EXPECT_TRUE(StationsCalls().cntClcFlights.Filled());
+    EXPECT_TRUE(StationsCalls().cmpCtrLodList.Filled());
+    EXPECT_TRUE(StationsCalls().cmpCtrShwRecList.Filled());
     // The database's own text of its errors; an error of no known kind is left to the layer.
     EXPECT_EQ(ui::UiCalls().errorText(std::make_exception_ptr(db::DbError(QStringLiteral("locked")))),
               QStringLiteral("locked"));
