@@ -19,11 +19,27 @@
 #include "platform/ui/UiSlots.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace kvr {
 
 namespace {
 bool g_startupDone = false;
+}  // namespace
+
+namespace {
+
+// An error a handler let escape, in the message window. One that comes while a message is up
+// (a timer's, under that message) waits until it has closed: a second show would return at once
+// and the text be lost.
+void ReportError(const QString& text) {
+    if (KVR_STP().IsLoaded()) {
+        QTimer::singleShot(100, qApp, [text] { ReportError(text); });
+        return;
+    }
+    ShowMessage(text);
+}
+
 }  // namespace
 
 void InstallKvrAdServices() {
@@ -44,7 +60,7 @@ void InstallKvrAdServices() {
     stations.cmpCtrShwRecList = CmpCtrShwRecList;
     // An error that a window's handler let escape is shown in the message window, with the
     // database's own text for a database error; the program goes on.
-    ui::UiCalls().reportError = [](const QString& text) { ShowMessage(text); };
+    ui::UiCalls().reportError = ReportError;
     ui::UiCalls().errorText = [](const std::exception_ptr& error) -> QString {
         try {
             std::rethrow_exception(error);

@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/InfoPanel.h"
 #include "core/KitSlots.h"
+#include "core/KvrStp.h"
 #include "core/Messages.h"
 #include "core/WorkWindow.h"
 #include "core/WorkWindows.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 
 #include <stdexcept>
@@ -293,6 +295,30 @@ TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
     EXPECT_EQ(ui::UiCalls().errorText(std::make_exception_ptr(db::DbError(QStringLiteral("locked")))),
               QStringLiteral("locked"));
     EXPECT_EQ(ui::UiCalls().errorText(std::make_exception_ptr(42)), QString());
+}
+
+TEST(KvrAdServices, AnErrorReportedWhileAMessageIsUpIsShownOnceThatMessageHasClosed) {
+    ui::Host::Get().SetScreenSize(1024, 768);
+    ResetGlobals();
+    InstallKvrAdServices();
+    test::SteppingClock(0.05);
+    // Every message window that comes up is read and closed; a timer's error comes while the
+    // first one is up.
+    QStringList shown;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        KvrStp& stp = KVR_STP();
+        if (!stp.IsLoaded() || !stp.Visible()) return;
+        shown << stp.Lines().lines.join(QLatin1Char(' '));
+        if (shown.size() == 1) ui::UiCalls().reportError(QStringLiteral("Late error"));
+        stp.Unload();
+    });
+    closer.start();
+    ShowMessage(QStringLiteral("First message"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.size() == 2; }, 5000));
+    EXPECT_EQ(shown, QStringList({"First message", "Late error"}));
+    closer.stop();
 }
 
 TEST_F(Bar, AnErrorThatACommandLetsEscapeIsShownAndTheBarGoesOn) {
