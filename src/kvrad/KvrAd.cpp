@@ -1,6 +1,7 @@
 #include "KvrAd.h"
 
 #include "kvrad/IniProgram.h"
+#include "kvrad/BarSlots.h"
 #include "kvrad/KvrCtr.h"
 
 #include "core/DataBase.h"
@@ -11,7 +12,9 @@
 #include "core/Messages.h"
 #include "flights/Recalc.h"
 #include "platform/files/Home.h"
+#include "platform/print/Printer.h"
 #include "results/CompetitorList.h"
+#include "stations/StationSheet.h"
 #include "stations/StationsSlots.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/TestHooks.h"
@@ -53,6 +56,8 @@ void InstallKvrAdServices() {
     // A work window's icon stays pressed while the window is open.
     kit.workWindowClosed = [](int k) { KVR_CTR().SetIconFrame(k, 0); };
     kit.closingZoomTarget = [] { return KVR_CTR().TerminateIconCentre(); };
+    // The main bar prints the station sheet on the program's printer.
+    BarCalls().printStations = [] { StcCtrPrnStations(print::Printer::Get()); };
     // What the stations subsystem asks of the flights and results subsystems.
     StationsSlots& stations = StationsCalls();
     stations.cntClcFlights = CntClcFlights;
