@@ -10,6 +10,7 @@
 #include "common/WindowTesting.h"
 #include "core/Globals.h"
 #include "core/HoverCodes.h"
+#include "core/InfoPanel.h"
 #include "core/KitSlots.h"
 #include "core/KvrInf.h"
 #include "core/WorkWindows.h"
@@ -401,6 +402,41 @@ TEST_F(StationsWindow, CtrlTabWalksTheHotSpotsAndCtrlEnterRunsThem) {
     Key(s, key::Return, ui::kCtrlMask);
     Settle();
     EXPECT_EQ(views, 1);
+}
+
+TEST_F(StationsWindow, HoverTextsOfItsElements) {
+    test::InsertStations(Contest, 2);
+    StcCtr& s = Open();
+    const struct {
+        QWidget* at;
+        int code;
+        const char* text;
+    } cases[] = {
+        {s.icons.WrkCtrImg[1].Widget(), 201, "View LaunchingSite  [ F4 ]"},
+        {s.icons.WrkCtrImg[2].Widget(), 202, "Edit StationData  [ Enter ]"},
+        {s.icons.WrkCtrImg[3].Widget(), 203, "Add New Station  [ Insert ]"},
+        {s.icons.WrkCtrImg[4].Widget(), 204, "Remove Selected Station  [ Delete ]"},
+        {s.icons.WrkCtrImg[45].Widget(), 245, "Print Station Data  [ Ctrl + P ]"},
+        {s.icons.WrkCtrImg[47].Widget(), 247, "Settings for ErrorHandling  [ F5 ]"},
+        {s.icons.WrkCtrImg[48].Widget(), 248, "Info about StationList  [ F1 ]"},
+        {s.WinCtrImg().Widget(), 300, "Close StationWindow  [ ALT + F4 ]"},
+        {s.list.RecLstPct.Widget(), 501, "Click on MeasuringStation which Data You want to Edit or Delete"},
+        {s.CptImg[3].Widget(), 0, "MeasuringStations ..."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Move(s.Widget(), 3000, 900);
+        Move(c.at, 60, 60);
+        Settle();
+        EXPECT_EQ(s.IdxHov, c.code);
+        // The panel shows what writing the text itself shows.
+        const QImage shown = s.InfPnlPct().PersistentImage();
+        WrtInfText(s, QString::fromUtf8(c.text));
+        EXPECT_EQ(shown, s.InfPnlPct().PersistentImage());
+        if (c.code > 200 && c.code < 299) {
+            EXPECT_EQ(s.icons.WrkCtrImg[c.code - 200].Top(), -300);
+        }
+    }
 }
 
 TEST_F(StationsWindow, TheInfoPanelWritesBlueAlsoWhileInactive) {
