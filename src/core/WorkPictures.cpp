@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -131,6 +132,65 @@ const QImage& WorkIconPicture(int n) {
     auto it = cache.find(n);
     if (it == cache.end()) it = cache.emplace(n, MakeIcon(n)).first;
     return it->second;
+}
+
+namespace {
+
+// A printer in a 20 x 20 cell: the paper tray behind, the body, its slot; `sheet` (0..1) is how
+// far the printed sheet has come out toward the viewer.
+void PrinterGlyph(QPainter& p, const QColor& ink, const QColor& accent, double sheet) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(ink, 1));
+    p.setBrush(Light);
+    p.drawRect(QRect(6, 2, 8, 6));  // the blank paper in the tray
+    p.setBrush(accent);
+    p.drawRect(QRect(2, 7, 16, 7));  // the body
+    p.fillRect(QRect(5, 12, 10, 1), ink);  // the slot
+    if (sheet > 0) {
+        const int h = std::max(1, int(std::lround(6 * sheet)));
+        p.setBrush(Light);
+        p.drawRect(QRect(5, 13, 10, h));
+        // The printed lines on the part that is out.
+        for (int y = 15; y < 13 + h; y += 2) p.fillRect(QRect(7, y, 6, 1), Shadow);
+    }
+}
+
+QImage MakePrintStrip() {
+    QImage img(30, 340, QImage::Format_RGB32);
+    img.fill(Face);
+    QPainter p(&img);
+    for (int cell = 0; cell < 17; ++cell) {
+        const int y = cell * 20;
+        const bool lit = cell != 0 && cell != 2 && cell != 16;
+        if (lit) p.fillRect(QRect(0, y, 30, 20), LitFace);
+        const QColor tl = cell == 2 ? Shadow : Light, br = cell == 2 ? Light : Shadow;
+        p.setPen(tl);
+        p.drawLine(0, y, 29, y);
+        p.drawLine(0, y, 0, y + 19);
+        p.setPen(br);
+        p.drawLine(1, y + 19, 29, y + 19);
+        p.drawLine(29, y + 1, 29, y + 19);
+        p.save();
+        p.translate(5 + (cell == 2 ? 1 : 0), y + (cell == 2 ? 1 : 0));
+        const double sheet = cell >= 3 && cell <= 15 ? (cell - 2) / 13.0 : 0;
+        const QColor accent(240, 200, 0);
+        PrinterGlyph(p, lit ? LitInk : Ink, lit ? accent.lighter(130) : accent, sheet);
+        if (cell == 15) {
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setPen(QPen(QColor(0, 150, 0), 2));
+            p.drawLine(QPointF(13, 4), QPointF(15.5, 7));
+            p.drawLine(QPointF(15.5, 7), QPointF(20, 1));
+        }
+        p.restore();
+    }
+    return img;
+}
+
+}  // namespace
+
+const QImage& PrintIconStrip() {
+    static const QImage strip = MakePrintStrip();
+    return strip;
 }
 
 QImage SizeGripPicture(int widthPx) {

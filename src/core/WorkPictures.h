@@ -10,6 +10,12 @@ namespace kvr {
 // three cells of 20 pixels (normal, lit, pressed).
 const QImage& WorkIconPicture(int n);
 
+// The print icon of a work window as a strip for its animation: 30 x 340, seventeen cells of 20
+// pixels. Cells 0 to 2 are the normal, lit and pressed looks of a printer; in cells 3 to 15 a
+// sheet comes out of it line by line until it lies printed in front (cell 15 carries a tick);
+// cell 16 is the normal look again.
+const QImage& PrintIconStrip();
+
 // The size grip along a list window's bottom edge, widthPx wide and 4 pixels high.
 QImage SizeGripPicture(int widthPx);
 
