@@ -10,11 +10,13 @@
 #include "core/KvrAsk.h"
 #include "core/KvrStp.h"
 #include "core/Messages.h"
+#include "flights/FlightsSlots.h"
 #include "flights/Recalc.h"
 #include "platform/files/Home.h"
 #include "platform/print/Printer.h"
 #include "results/CompetitorList.h"
 #include "stations/StationSheet.h"
+#include "stations/StcCtr.h"
 #include "stations/StationsSlots.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/TestHooks.h"
@@ -56,6 +58,9 @@ void InstallKvrAdServices() {
     // A work window's icon stays pressed while the window is open.
     kit.workWindowClosed = [](int k) { KVR_CTR().SetIconFrame(k, 0); };
     kit.closingZoomTarget = [] { return KVR_CTR().TerminateIconCentre(); };
+    // The work windows that exist in this version, and what the recalculation asks of them.
+    RegisterStationsWindow();
+    FlightsCalls().stationsSetEnabled = [](bool enabled) { STC_CTR().SetEnabled(enabled); };
     // The main bar prints the station sheet on the program's printer.
     BarCalls().printStations = [] { StcCtrPrnStations(print::Printer::Get()); };
     // What the stations subsystem asks of the flights and results subsystems.

@@ -18,6 +18,7 @@
 #include "kvrad/BarSlots.h"
 #include "platform/ui/UiSlots.h"
 #include "stations/StationsSlots.h"
+#include "flights/FlightsSlots.h"
 #include "kvrad/KvrAd.h"
 #include "kvrad/KvrCtr.h"
 #include "kvrad/KvrLod.h"
@@ -58,6 +59,8 @@ protected:
         ui::Host::Get().SetScreenSize(1024, 768);
         ResetGlobals(ScreenW, ScreenH);
         InstallKvrAdServices();
+        // The bar's own tests stand plain forms in for the work windows.
+        test::WithdrawWorkWindow(wrk::Stations);
         rec_.Install();
         // The bar's real writer, each text written down on its way.
         rec_.panel = [](const QString& t) { WrtInfText(KVR_CTR(), t); };
@@ -276,6 +279,23 @@ TEST_F(Bar, AWorkWindowsIconStaysPressedWhileItIsOpenAndItShrinksTowardTheTermin
     BsyCtr = 0;
 }
 
+TEST_F(Bar, TheStationsWindowOfThisVersionOpensWithAContestAndItsIconStaysPressed) {
+    InstallKvrAdServices();  // with the real stations window
+    rec_.Install();
+    KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] {
+        test::InsertContest(7);
+        test::InsertStations(7, 2);
+    });
+    EXPECT_TRUE(IsWorkWindowOpen(wrk::Stations));
+    ASSERT_NE(WorkWindowForm(wrk::Stations), nullptr);
+    EXPECT_TRUE(WorkWindowForm(wrk::Stations)->Visible());
+    EXPECT_TRUE(bar.IconPressed(1));
+    EXPECT_TRUE(messages_.isEmpty()) << qPrintable(messages_.join("\n"));
+    WorkWindowForm(wrk::Stations)->Unload();
+    uitest::Settle();
+    EXPECT_FALSE(bar.IconPressed(1));
+}
+
 TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
     InstallKvrAdServices();
     const KitSlots& kit = KitCalls();
@@ -291,6 +311,9 @@ TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
     EXPECT_TRUE(StationsCalls().cntClcFlights.Filled());
     EXPECT_TRUE(StationsCalls().cmpCtrLodList.Filled());
     EXPECT_TRUE(StationsCalls().cmpCtrShwRecList.Filled());
+    EXPECT_TRUE(BarCalls().printStations.Filled());
+    EXPECT_TRUE(FlightsCalls().stationsSetEnabled.Filled());
+    EXPECT_TRUE(WorkWindowRegistered(wrk::Stations));
     // The database's own text of its errors; an error of no known kind is left to the layer.
     EXPECT_EQ(ui::UiCalls().errorText(std::make_exception_ptr(db::DbError(QStringLiteral("locked")))),
               QStringLiteral("locked"));

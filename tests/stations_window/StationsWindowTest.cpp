@@ -25,6 +25,7 @@
 
 #include <climits>
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // Texts in the failure reports as texts.
@@ -548,7 +549,16 @@ TEST_F(StationsWindow, ClosingWarnsOfAFaultySetUpExceptWhileTheProgramEnds) {
 
 // ---- print ----------------------------------------------------------------------------------
 
+// The printouts of these tests go to a PDF file of their own (or to a place that cannot be
+// written, which is how a printer that does not answer shows).
+struct PrintTo {
+    explicit PrintTo(const QString& file) { qputenv("KVR_PRINT_PDF", file.toLocal8Bit()); }
+    ~PrintTo() { qunsetenv("KVR_PRINT_PDF"); }
+};
+
 TEST_F(StationsWindow, PrintPlaysTheIconStripAndEndsWithItsText) {
+    QTemporaryDir out;
+    const PrintTo pdf(out.filePath(QStringLiteral("sheet.pdf")));
     test::InsertStations(Contest, 2);
     StcCtr& s = Open();
     ui::Image& icon = s.icons.WrkCtrImg[45];
@@ -591,6 +601,22 @@ TEST_F(StationsWindow, PrintPlaysTheIconStripAndEndsWithItsText) {
     // The selection frame is back.
     const int y = MrgLst + (LstStcCtr.IdxSel - 1) * HghRec;
     EXPECT_EQ(ui::ColorAt(ListImage(), 90, y + 100), ColFrm);
+}
+
+TEST_F(StationsWindow, AFailedPrintoutShowsItsMessageAndPlaysNoStrip) {
+    const PrintTo pdf(QStringLiteral("/nonexistent-dir/x/sheet.pdf"));
+    test::InsertStations(Contest, 2);
+    StcCtr& s = Open();
+    ui::Image& icon = s.icons.WrkCtrImg[45];
+    int lowest = 0;
+    test::SteppingClock(0.01, [&] { lowest = std::min(lowest, int(icon.Top())); });
+    Key(s, 'P', ui::kCtrlMask);
+    Settle();
+    EXPECT_EQ(rec_.messages, QStringList{"- No Response from Printer -"});
+    EXPECT_GE(lowest, -300) << "no strip animation after a failure";
+    EXPECT_EQ(icon.Top(), 0);
+    EXPECT_TRUE(s.Enabled());
+    EXPECT_FALSE(InfoPanelHas(InkRed)) << "the idle text in blue again";
 }
 
 // ---- remove ---------------------------------------------------------------------------------
