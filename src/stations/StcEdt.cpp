@@ -9,7 +9,6 @@
 
 #include "core/DataBase.h"
 #include "core/Globals.h"
-#include "core/InfoPanel.h"
 #include "core/KitSlots.h"
 #include "core/Language.h"
 #include "core/Messages.h"
@@ -251,8 +250,8 @@ void StcEdt::SetInfText(int code) {
     // The editor has texts for these codes only; any other leaves the panel empty.
     static constexpr int kTexts[] = {0, 101, 201, 202, 245, 248, 299, 300};
     if (std::find(std::begin(kTexts), std::end(kTexts), code) == std::end(kTexts) &&
-        HasInfoPanel() && IsLoaded())
-        WrtInfText(*this, QString());
+        hover.write && IsLoaded())
+        hover.write(QString());
 }
 
 // ---- commands and keys ----------------------------------------------------------------------
