@@ -105,7 +105,10 @@ TEST_F(StationEditor, KeyFilterOfTheFields) {
     CloseInfoSoon();
     uitest::Key(e, key::F1);
     uitest::Settle();
-    EXPECT_EQ(tags_, QStringList({"02210623", "02210610"}));
+    CloseInfoSoon();
+    uitest::Press(e.icons.WrkCtrImg[48].Widget(), 150, 150);
+    uitest::Settle();
+    EXPECT_EQ(tags_, QStringList({"02210623", "02210610", "02210248"}));
 }
 
 // Saving a new third station "Kern" (90, 0.5, 90, 0.5) beside two of type "T" (90, 0.1,
@@ -431,6 +434,12 @@ TEST_F(StationEditor, GermanFieldsGetTheirCommasBackWhenNothingIsStored) {
              TypeInto(e, 10, "121");
          },
          "-", 0, 1},
+        {"the flights uncountable", "UPDATE",
+         [this](StcEdt& e) {
+             ObjDbs->DropTable("kvr_fly");
+             TypeInto(e, 10, "121");
+         },
+         "+", 1, 0},
         {"the type rows unreadable", "INSERT",
          [](StcEdt&) { ObjDbs->DropTable("kvr_stc"); }, "-", 1, 0},
         // The type's values are those of "T": asked, and answered yes.
