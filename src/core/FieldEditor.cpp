@@ -27,7 +27,7 @@ constexpr double IconWidth = 450;
 
 }  // namespace
 
-FieldEditor::FieldEditor() {
+FieldEditor::FieldEditor(ChromeParts parts) : ChromeForm(parts) {
     SetBackColor(ColBckPas);
     SetKeyPreview(true);
     SetShowInTaskbar(false);

@@ -56,7 +56,8 @@ struct EditorRules {
 
 class FieldEditor : public ChromeForm {
 public:
-    FieldEditor();
+    // An editor whose header image lies on the window itself (no header box) passes its parts.
+    explicit FieldEditor(ChromeParts parts = {});
 
     // The fields, 1..NbrInp (element 0 unused) and the field holding the highlight.
     int NbrInp = 0;
