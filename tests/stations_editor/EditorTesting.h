@@ -113,12 +113,23 @@ protected:
         IdxCnt = Cnt;
         test::SteppingClock(0.05);
         rec_.answer = [this] { return answer_; };
+        // The check plan opens modal above the editor: each showing is written down (with the
+        // left reading of the edited station as the plan saw it) and closed again.
+        planCloser_.setInterval(10);
+        QObject::connect(&planCloser_, &QTimer::timeout, [this] {
+            const auto& modal = ui::Host::Get().ModalForms();
+            if (modal.empty() || modal.back()->Caption() != QLatin1String("STC_LOK")) return;
+            plans_.push_back(LftStc);
+            modal.back()->Unload();
+        });
+        planCloser_.start();
         StationsCalls().cntClcFlights = [this] {
             recalcs_ << (STC_EDT().IsLoaded() ? QStringLiteral("editor open")
                                               : QStringLiteral("editor closed"));
         };
     }
     void TearDown() override {
+        planCloser_.stop();
         if (STC_LST().IsLoaded()) STC_LST().Unload();
         if (STC_EDT().IsLoaded()) STC_EDT().Unload();
         db_.reset();
@@ -183,6 +194,8 @@ protected:
     test::Recorder rec_;
     QString answer_ = QStringLiteral("-");
     QStringList recalcs_, tags_;
+    std::vector<StcArray<float>> plans_;  // LftStc as each showing of the check plan found it
+    QTimer planCloser_;
 };
 
 }  // namespace kvr::edtest

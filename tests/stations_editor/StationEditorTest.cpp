@@ -530,9 +530,15 @@ TEST_F(StationEditor, CheckPlanPutsTheStationsBack) {
         StcEdt& e = Open(c.mode);
         if (QString(c.mode) == "INSERT") TypeReadings(e, "30", "-70", "1.5", "80");
         TypeInto(e, 7, "33");
+        plans_.clear();
+        rec_.messages.clear();
         uitest::Key(e, key::F4);
         uitest::Settle();
-        EXPECT_EQ(rec_.messages, QStringList());
+        // The plan came up once with the typed reading in the edited station's element; what
+        // it said is the set-up check's warning of those values.
+        ASSERT_EQ(plans_.size(), 1u);
+        EXPECT_EQ(plans_[0][size_t(c.d)], 33.0f);
+        for (const QString& m : rec_.messages) EXPECT_TRUE(m.startsWith("DirectionAngles")) << m.toStdString();
         EXPECT_EQ(LstStcCtr.NbrRec, c.stations);
         const Arrays after = Arrays::Take();
         for (int i = 1; i <= MaxStc; ++i) {

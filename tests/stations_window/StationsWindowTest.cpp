@@ -99,8 +99,23 @@ protected:
         test::InsertContest(Contest);
         IdxCnt = Contest;
         RegisterStationsWindow();
+        // The editor and the tolerances window open modal: each that comes up is written down
+        // and closed again, as a user would with Esc.
+        modalCloser_.setInterval(10);
+        QObject::connect(&modalCloser_, &QTimer::timeout, [this] {
+            const auto& modal = ui::Host::Get().ModalForms();
+            if (modal.empty() || modal.back() == &STC_CTR()) return;
+            ui::Form* f = modal.back();
+            if (f->Caption() != QLatin1String("StationData") &&
+                f->Caption() != QLatin1String("STC_ERR"))
+                return;
+            modals_ << f->Caption();
+            f->Unload();
+        });
+        modalCloser_.start();
     }
     void TearDown() override {
+        modalCloser_.stop();
         BsyCtr = 1;  // no set-up warning
         for (ui::Form* f : {static_cast<ui::Form*>(&STC_CTR()), &flights_, &calculations_})
             if (f->IsLoaded()) f->Unload();
@@ -143,6 +158,8 @@ protected:
 
     test::Recorder rec_;
     QStringList answers_;
+    QStringList modals_;     // the captions of the modal windows that came up
+    QTimer modalCloser_;
     std::unique_ptr<test::TempDatabase> db_;
     ui::Form flights_, calculations_;
 };
@@ -282,26 +299,29 @@ TEST_F(StationsWindow, KeysAndClicksReachTheirCommands) {
         std::function<void()> act;
         const char* modEdt;
         int views;
+        const char* modal;  // the window that came up modal
     } cases[] = {
-        {"Enter", [&] { Key(s, key::Return); }, "UPDATE", 0},
-        {"double click", [&] { DoubleClick(s.list.RecLstPct.Widget(), 600, MrgLst + 100); }, "UPDATE", 0},
-        {"edit icon", [&] { ClickIcon(2); }, "UPDATE", 0},
-        {"Insert", [&] { Key(s, key::Insert); }, "INSERT", 0},
-        {"add icon", [&] { ClickIcon(3); }, "INSERT", 0},
-        {"F4", [&] { Key(s, key::F4); }, "", 1},
-        {"view icon", [&] { ClickIcon(1); }, "", 1},
-        {"F5", [&] { Key(s, key::F5); }, "", 0},
-        {"Alt+F5 does nothing", [&] { Key(s, key::F5, ui::kAltMask); }, "", 0},
+        {"Enter", [&] { Key(s, key::Return); }, "UPDATE", 0, "StationData"},
+        {"double click", [&] { DoubleClick(s.list.RecLstPct.Widget(), 600, MrgLst + 100); }, "UPDATE", 0, "StationData"},
+        {"edit icon", [&] { ClickIcon(2); }, "UPDATE", 0, "StationData"},
+        {"Insert", [&] { Key(s, key::Insert); }, "INSERT", 0, "StationData"},
+        {"add icon", [&] { ClickIcon(3); }, "INSERT", 0, "StationData"},
+        {"F4", [&] { Key(s, key::F4); }, "", 1, ""},
+        {"view icon", [&] { ClickIcon(1); }, "", 1, ""},
+        {"F5", [&] { Key(s, key::F5); }, "", 0, "STC_ERR"},
+        {"Alt+F5 does nothing", [&] { Key(s, key::F5, ui::kAltMask); }, "", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ModEdt.clear();
         views = 0;
+        modals_.clear();
         s.list.RecLstPct.SetFocus();
         c.act();
         Settle();
         EXPECT_EQ(ModEdt, QString(c.modEdt));
         EXPECT_EQ(views, c.views);
+        EXPECT_EQ(modals_, *c.modal ? QStringList{c.modal} : QStringList());
         EXPECT_TRUE(rec_.messages.isEmpty()) << rec_.messages.join("|").toStdString();
         for (int n : {1, 2, 3, 47}) {
             EXPECT_TRUE(s.icons.WrkCtrImg[n].Enabled()) << n;
