@@ -335,6 +335,8 @@ void FieldEditor::WrkSave() {
 
     const int held = CurInp;
     int fail = 0;
+    // TxtMsg is the checks' error channel: a text left from before would fail the first field.
+    TxtMsg.clear();
     for (int i = 1; i <= NbrInp && fail == 0; ++i) {
         ui::TextBox& box = InpTxt[i];
         // A field of blanks is as empty as one without a character.

@@ -290,6 +290,8 @@ void StcEdt::StcEdtWrkSelect() {
 
 void StcEdt::StcEdtWrkLook() {
     int fail = 0;
+    // TxtMsg is the checks' error channel: a text left from before would fail the first field.
+    TxtMsg.clear();
     {
         IconHeld lit(icons, 2);
         const int n = LstStcCtr.NbrRec;

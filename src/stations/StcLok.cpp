@@ -272,6 +272,11 @@ StcLok& STC_LOK() {
     return *w;
 }
 
-void ShowStcLok() { STC_LOK().ShowModal(); }
+void ShowStcLok() {
+    STC_LOK().ShowModal();
+    // A warning the plan closed before it could show goes with the plan: it must not reach the
+    // next check that reads TxtMsg.
+    TxtMsg.clear();
+}
 
 }  // namespace kvr

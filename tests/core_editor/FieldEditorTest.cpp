@@ -296,8 +296,9 @@ TEST_F(Editors, SavingStopsAtTheFirstFailingField) {
     EXPECT_EQ(ed->CurInp, 2);
     EXPECT_TRUE(ed->IsLoaded());
 
-    // Success closes the editor and keeps its place.
+    // A text left in TxtMsg by someone else (a warning never shown) is no field's error.
     ed->saveOk = true;
+    TxtMsg = QStringLiteral("left over");
     ed->Move(1200, 1500);
     Key(*ed, key::Return);
     Settle();

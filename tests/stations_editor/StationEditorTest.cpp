@@ -532,6 +532,8 @@ TEST_F(StationEditor, CheckPlanPutsTheStationsBack) {
         TypeInto(e, 7, "33");
         plans_.clear();
         rec_.messages.clear();
+        // A warning an earlier plan never got to show must not stop this one.
+        TxtMsg = QStringLiteral("DirectionAngles left over");
         uitest::Key(e, key::F4);
         uitest::Settle();
         // The plan came up once with the typed reading in the edited station's element; what
