@@ -1,0 +1,8 @@
+#include "ResultList.h"
+
+// Stand-in until the result list printout is built.
+namespace kvr {
+
+void CmpCtrPrnResults(print::Printer&) {}
+
+}  // namespace kvr
