@@ -55,11 +55,12 @@ namespace {
 
 constexpr int Contest = 7;
 
-// The modal windows as they come up on top, each answered by the next step meant for it. A
-// message no step is waiting for is counted and closed; steps left over when the test looks mean
-// a window that never came. Each step runs from a timer of its own, so that the watch goes on
-// while a step waits in a window it opened. A guard unloads the modal windows when nothing
-// happened for twenty seconds, so that a failing test cannot hang.
+// The modal windows as they come up on top, each answered by the next step meant for it, once
+// it is still on top when the step begins. A message no step is waiting for is counted and
+// closed; steps left over when the test looks mean a window that never came. Each step runs
+// from a timer of its own, so that the watch goes on while a step waits in a window it opened.
+// A guard unloads the modal windows when nothing happened for twenty seconds, so that a failing
+// test cannot hang.
 class Modals {
 public:
     using Act = std::function<void(ui::Form&)>;
@@ -112,6 +113,12 @@ private:
             QTimer::singleShot(0, [this, top, act] {
                 starting_ = false;
                 Settle();
+                // A window that came up meanwhile (a warning at a first paint) goes first.
+                const auto& now = ui::Host::Get().ModalForms();
+                if (now.empty() || now.back() != top) {
+                    steps_.push_front({top, act});
+                    return;
+                }
                 act(*top);
             });
             return;
@@ -324,10 +331,10 @@ TEST_F(StationsFlow, AStationAddedThroughTheWindowTakesAnInstrumentFromTheTypeLi
     // Stored in the free row, listed as the fifth and selected, and in the arrays.
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM kvr_stc")), rowsBefore);
     EXPECT_EQ(Rows(QStringLiteral("SELECT * FROM kvr_stc WHERE cnt_index = 0")), 0);
-    EXPECT_EQ(One(QStringLiteral("SELECT stc_typ FROM kvr_stc WHERE cnt_index = 7 AND stc_index = 5")),
-              db::Value("G5"));
-    EXPECT_EQ(One(QStringLiteral("SELECT dst_lnc FROM kvr_stc WHERE cnt_index = 7 AND stc_index = 5")),
-              db::Value(250));
+    const QString fifth =
+        QStringLiteral("SELECT %1 FROM kvr_stc WHERE cnt_index = 7 AND stc_index = 5");
+    EXPECT_EQ(One(fifth.arg("stc_typ")), db::Value("G5"));
+    EXPECT_EQ(One(fifth.arg("dst_lnc")), db::Value(250));
     ASSERT_EQ(LstStcCtr.NbrRec, 5);
     EXPECT_EQ(LstStcCtr.IdxSel, 5);
     QStringList line;
@@ -379,8 +386,9 @@ TEST_F(StationsFlow, ChangedReadingsAndTolerancesRecalculateTheFlightsOnceTheirW
               QStringList("For current Contest I already calculated MeasureRelults. After "
                           "changing StationData I must repeat all Calculations! Proceed anyway?"));
     EXPECT_EQ(recalcs_, QStringList("window closed"));
-    EXPECT_EQ(One(QStringLiteral("SELECT dst_lnc FROM kvr_stc WHERE cnt_index = 7 AND stc_index = 2")),
-              db::Value(110));
+    EXPECT_EQ(
+        One(QStringLiteral("SELECT dst_lnc FROM kvr_stc WHERE cnt_index = 7 AND stc_index = 2")),
+        db::Value(110));
     EXPECT_EQ(DstLnc[2], 110);
     EXPECT_EQ(Field(LstStcCtr.TxtRec[2], 10), "110.00");
     // The flight computed again from its readings with the new station: its pairs stored, its
@@ -418,7 +426,8 @@ TEST_F(StationsFlow, ChangedReadingsAndTolerancesRecalculateTheFlightsOnceTheirW
     EXPECT_EQ(HrzErr, 5);
     EXPECT_EQ(HghErr, 20);
     EXPECT_EQ(One(QStringLiteral("SELECT hrz_err FROM kvr_cnt WHERE cnt_index = 7")), db::Value(5));
-    EXPECT_EQ(One(QStringLiteral("SELECT hgh_err FROM kvr_cnt WHERE cnt_index = 7")), db::Value(20));
+    EXPECT_EQ(One(QStringLiteral("SELECT hgh_err FROM kvr_cnt WHERE cnt_index = 7")),
+              db::Value(20));
     EXPECT_EQ(altitude(), hgh);
     EXPECT_TRUE(w.Enabled());
 }
@@ -445,7 +454,8 @@ TEST_F(StationsFlow, TheCheckPlanShowsTheTypedReadingAndPutsTheStationsBack) {
     };
     const Arrays before = Arrays::Take();
     ASSERT_TRUE(before.dbt.isEmpty());
-    const QString file = QDir(home_.file(QStringLiteral("DATA"))).filePath(QStringLiteral("KVR_STC.DBF"));
+    const QString file =
+        QDir(home_.file(QStringLiteral("DATA"))).filePath(QStringLiteral("KVR_STC.DBF"));
     const QByteArray table = test::readBytes(file);
     ASSERT_FALSE(table.isEmpty());
 
@@ -465,8 +475,10 @@ TEST_F(StationsFlow, TheCheckPlanShowsTheTypedReadingAndPutsTheStationsBack) {
                Key(e, key::Escape);
            })
         .Then(STC_LOK(), [&](ui::Form& f) {
-            // The set-up check warns about the typed reading as the plan first paints.
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !messages_.isEmpty(); }));
+            // The set-up check warns about the typed reading as the plan first paints; the
+            // warning is closed above the plan.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !messages_.isEmpty() && !KVR_STP().IsLoaded(); }));
             shownLeft = LftStc[3];
             shownDoubtful = DbtStc;
             Key(f, key::Escape);
