@@ -9,6 +9,8 @@
 #include "core/WorkWindows.h"
 #include "platform/files/Numbers.h"
 
+#include <QClipboard>
+
 using namespace kvr;
 using namespace kvr::edtest;
 
@@ -109,6 +111,33 @@ TEST_F(StationEditor, KeyFilterOfTheFields) {
     uitest::Press(e.icons.WrkCtrImg[48].Widget(), 150, 150);
     uitest::Settle();
     EXPECT_EQ(tags_, QStringList({"02210623", "02210610", "02210248"}));
+}
+
+// A paste is typed character by character through the same filter: every character in the
+// type, digits, sign, comma and point in the numbers, at most the field's length.
+TEST_F(StationEditor, APasteGoesThroughTheKeyFilter) {
+    StcEdt& e = Open("INSERT");
+    const struct {
+        int field;
+        const char* clipboard;
+        const char* text;
+        int beeps;
+    } cases[] = {
+        {2, "Th'o 7,x", "Th'o 7,x", 0},
+        {7, "-12x,5", "-12,5", 1},
+        {10, "1.5e3m", "1.53", 2},
+        {9, "-123456789", "-123456", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        TypeInto(e, c.field, "");
+        QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+        const int beeps = ui::BeepCount();
+        uitest::Key(e, key::A + 'V' - 'A', ui::kCtrlMask);
+        uitest::Settle();
+        EXPECT_EQ(e.Text(c.field), QString::fromLatin1(c.text));
+        EXPECT_EQ(ui::BeepCount() - beeps, c.beeps);
+    }
 }
 
 // Saving a new third station "Kern" (90, 0.5, 90, 0.5) beside two of type "T" (90, 0.1,

@@ -5,11 +5,13 @@
 #include "common/ContestRows.h"
 #include "common/ProgramTesting.h"
 #include "common/WindowTesting.h"
+#include "core/InfoPanel.h"
 #include "core/KvrDmy.h"
 #include "core/KvrInf.h"
 #include "stations/StationsSlots.h"
 #include "stations/StcErr.h"
 
+#include <QClipboard>
 #include <QFile>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -559,6 +561,84 @@ TEST_F(Tolerances, HeaderHotSpotsAndHelp) {
         EXPECT_FALSE(w.IsLoaded());
     });
     EXPECT_EQ(Row(), Values({11, 4, 6, 5, 10}));
+}
+
+// The pointer over each element writes its text into the panel and lights the element; the
+// info icon asks for the window's help, by a click and by Ctrl+Enter over it.
+TEST_F(Tolerances, HoverTextsAndTheInfoIcon) {
+    Open([&] {
+        StcErr& w = STC_ERR();
+        const struct {
+            QWidget* at;
+            int code;
+            const char* text;
+        } cases[] = {
+            {w.HdrImg().Widget(), 101, "Move Window  [ Alt + <- | -> ]"},
+            {w.icons.WrkCtrImg[45].Widget(), 245, "Save Settings  [ Enter ]"},
+            {w.icons.WrkCtrImg[48].Widget(), 248, "Info about ErrorHandling"},
+            {w.WinCtrImg().Widget(), 300, "Cancel  [ Esc ]"},
+            {w.CptImg[3].Widget(), 299, "Click to get Information about DataField"},
+            {w.Widget(), 0, "Settings for ErrorHandlig ..."},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.text);
+            Move(w.Widget(), 3000, 3300);
+            Move(c.at, 30, 30);
+            Settle();
+            EXPECT_EQ(w.IdxHov, c.code);
+            // The panel shows what writing the text itself shows.
+            const QImage shown = w.InfPnlPct().PersistentImage();
+            WrtInfText(w, QString::fromUtf8(c.text));
+            EXPECT_EQ(shown, w.InfPnlPct().PersistentImage());
+            if (c.code == 245 || c.code == 248) {
+                EXPECT_EQ(w.icons.WrkCtrImg[c.code - 200].Top(), -300);
+            }
+            EXPECT_EQ(w.WinCtrImg().Top(), c.code == 300 ? -240 : 0);
+        }
+        QStringList tags;
+        auto closeInfoSoon = [&] {
+            QTimer::singleShot(0, [&] {
+                tags << TagInf;
+                KVR_INF().SendKey(key::Escape, 0);
+            });
+        };
+        closeInfoSoon();
+        Press(w.icons.WrkCtrImg[48].Widget(), 150, 150);
+        Settle();
+        Move(w.Widget(), 3000, 3300);
+        Key(w, key::Tab, ui::kCtrlMask);
+        Key(w, key::Tab, ui::kCtrlMask);
+        Settle();
+        ASSERT_EQ(w.IdxHov, 248);
+        closeInfoSoon();
+        Key(w, key::Return, ui::kCtrlMask);
+        Settle();
+        EXPECT_EQ(tags, QStringList({"02110248", "02110248"}));
+        EXPECT_EQ(w.icons.WrkCtrImg[48].Top(), 0);
+        EXPECT_TRUE(w.IsLoaded());
+    });
+    EXPECT_EQ(Row(), Values({3, 4, 2, 5, 10}));
+}
+
+// A paste is typed character by character through the digit filter.
+TEST_F(Tolerances, APasteTakesDigitsOnly) {
+    Open([&] {
+        StcErr& w = STC_ERR();
+        const struct {
+            int field;
+            const char* clipboard;
+            const char* text;
+        } cases[] = {{2, "7a.1", "71"}, {5, "1234", "123"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.clipboard);
+            TypeInto(c.field, "");
+            QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+            Key(w, key::A + 'V' - 'A', ui::kCtrlMask);
+            Settle();
+            EXPECT_EQ(w.InpTxt[c.field].Text(), QString::fromLatin1(c.text));
+        }
+    });
+    EXPECT_EQ(Row(), Values({3, 4, 2, 5, 10}));
 }
 
 }  // namespace

@@ -280,6 +280,18 @@ TEST_F(StationsWindow, ErrorPanelAndEmptyList) {
         EXPECT_EQ(PanelHas(0x000000), c.black);
         EXPECT_EQ(PanelHas(0xFFFFFF), c.stations > 0) << "the engraved copy";
         EXPECT_EQ(ErrCls, 0);
+        if (c.stations > 0) {
+            // The text ends where "Total Horizontal Error:  ± 0°" ends, or the bare label.
+            const QImage panel = s.ErrOmgPct.PersistentImage();
+            const ui::Color ink = c.green ? DarkGreen : 0x000000;
+            int right = -1;
+            for (int py = 0; py < panel.height(); ++py)
+                for (int px = 0; px < panel.width(); ++px)
+                    if (ui::FromQRgb(panel.pixel(px, py)) == ink) right = std::max(right, px * 15);
+            const QString text = c.green ? QStringLiteral("Total Horizontal Error:  ± 0°")
+                                         : QStringLiteral("Total Horizontal Error:");
+            EXPECT_NEAR(right, s.ErrOmgPct.TextWidth(text), 30);
+        }
         EXPECT_EQ(s.list.RecLstPct.Enabled(), c.stations > 0);
         EXPECT_EQ(ui::ColorAt(s.Grab(), 1500, 1500), c.stations > 0 ? ColLst : 0x808080);
         s.Unload();
