@@ -15,6 +15,7 @@
 #include "platform/files/Home.h"
 #include "platform/print/Printer.h"
 #include "results/CompetitorList.h"
+#include "results/ResultList.h"
 #include "stations/StationSheet.h"
 #include "stations/StcCtr.h"
 #include "stations/StationsSlots.h"
@@ -61,8 +62,9 @@ void InstallKvrAdServices() {
     // The work windows that exist in this version, and what the recalculation asks of them.
     RegisterStationsWindow();
     FlightsCalls().stationsSetEnabled = [](bool enabled) { STC_CTR().SetEnabled(enabled); };
-    // The main bar prints the station sheet on the program's printer.
+    // The main bar prints the station sheet and the result list on the program's printer.
     BarCalls().printStations = [] { StcCtrPrnStations(print::Printer::Get()); };
+    BarCalls().printResults = [] { CmpCtrPrnResults(print::Printer::Get()); };
     // What the stations subsystem asks of the flights and results subsystems.
     StationsSlots& stations = StationsCalls();
     stations.cntClcFlights = CntClcFlights;

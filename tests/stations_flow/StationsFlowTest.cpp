@@ -600,19 +600,19 @@ TEST_F(StationsFlow, TheStationSheetPrintsFromTheWindowAndFromTheBar) {
         EXPECT_FALSE(page.contains("-0.01") || page.contains("-0,01"));
         EXPECT_EQ(page.count(QLatin1Char('\f')), 1) << "one page";
 
-        // The bar's print command prints the sheet too, and says that the result list is
-        // missing.
+        // The bar's print command prints the sheet too, then the result list (its singles and
+        // its empty team table).
         KvrCtr& bar = KVR_CTR();
         Move(bar.CtrImg[46].Widget(), 240, 180);
         Click(bar.CtrImg[46].Widget(), 240, 180);
         Settle();
         EXPECT_TRUE(m.Done());
-        EXPECT_EQ(messages_.size(), 1);
+        EXPECT_EQ(messages_, QStringList());
         ASSERT_EQ(test::runProgram(QStringLiteral("pdftotext"),
                                    {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &text),
                   0);
         const QString pages = QString::fromUtf8(text);
-        EXPECT_EQ(pages.count(QLatin1Char('\f')), 2);
+        EXPECT_EQ(pages.count(QLatin1Char('\f')), 4);
         EXPECT_EQ(pages.count(c.texts.last()), 2);
     }
 }
