@@ -355,7 +355,7 @@ TEST_F(ContestList, LoadSetsTheChosenContestAndCloses) {
         {"a double click",
          [](CntLst& l) { DoubleClick(l.list.RecLstPct.Widget(), 900, MrgLst + HghRec + 100); },
          20},
-        {"the load icon", [](CntLst& l) { Press(l.icons.WrkCtrImg[1].Widget(), 150, 150); }, 20},
+        {"the load icon", [](CntLst& l) { Click(l.icons.WrkCtrImg[1].Widget(), 150, 150); }, 20},
         {"Ctrl+Enter on the load icon",
          [&](CntLst& l) {
              ctrlTabs(l, 1);
@@ -405,8 +405,8 @@ TEST_F(ContestList, CommandsOnAnEmptyListOnlyBeep) {
         EXPECT_EQ(l.lst.NbrRec, 0);
         const int beeps = ui::BeepCount();
         Key(l, key::Return);
-        Press(l.icons.WrkCtrImg[2].Widget(), 150, 150);
-        Press(l.icons.WrkCtrImg[11].Widget(), 150, 150);
+        Click(l.icons.WrkCtrImg[2].Widget(), 150, 150);
+        Click(l.icons.WrkCtrImg[11].Widget(), 150, 150);
         Key(l, key::Down);
         Settle();
         EXPECT_EQ(ui::BeepCount() - beeps, 4);
@@ -627,10 +627,10 @@ TEST_F(ContestList, ExportGetsTheSelectedContest) {
         selections.push_back(l.lst.IdxSel);
     };
     ASSERT_TRUE(InList([&](CntLst& l) {
-        Press(l.icons.WrkCtrImg[11].Widget(), 150, 150);
+        Click(l.icons.WrkCtrImg[11].Widget(), 150, 150);
         Settle();
         Key(l, key::Up);
-        Press(l.icons.WrkCtrImg[11].Widget(), 150, 150);
+        Click(l.icons.WrkCtrImg[11].Widget(), 150, 150);
         Settle();
         EXPECT_TRUE(l.IsLoaded());
         EXPECT_EQ(l.lst.IdxSel, 1);
@@ -686,7 +686,7 @@ TEST_F(ContestList, ImportOutcomes) {
         bool bar = false, blue = false;
         ASSERT_TRUE(InList([&](CntLst& l) {
             width = l.Width();
-            Press(l.icons.WrkCtrImg[12].Widget(), 150, 150);
+            Click(l.icons.WrkCtrImg[12].Widget(), 150, 150);
             Settle();
             if (!l.IsLoaded()) return;
             sel = l.lst.IdxSel;
@@ -733,7 +733,7 @@ TEST_F(ContestList, TheImportWindowFindsTheListsWidthAndPanel) {
         EXPECT_TRUE(wintest::HasColour(l.Grab(), 240, l.InfPnlPct().Top() + 30, 4000,
                                        l.InfPnlPct().Top() + 270, 0xFF0000));
     };
-    ASSERT_TRUE(InList([](CntLst& l) { Press(l.icons.WrkCtrImg[12].Widget(), 150, 150); }));
+    ASSERT_TRUE(InList([](CntLst& l) { Click(l.icons.WrkCtrImg[12].Widget(), 150, 150); }));
 }
 
 // ---- help, hover texts, hot spots -----------------------------------------------------------
@@ -746,7 +746,7 @@ TEST_F(ContestList, HelpKeys) {
         Key(l, key::F1);
         Settle();
         CloseInfoSoon();
-        Press(l.icons.WrkCtrImg[48].Widget(), 150, 150);
+        Click(l.icons.WrkCtrImg[48].Widget(), 150, 150);
         Settle();
         CloseInfoSoon();
         Press(l.HdrImg().Widget(), 300, 200, ui::kRightButton);
