@@ -15,6 +15,7 @@
 #include "core/KvrInf.h"
 #include "core/WorkWindows.h"
 #include "results/CmpEdt.h"
+#include "results/CmpLod.h"
 #include "results/CompetitorArrays.h"
 #include "results/CompetitorList.h"
 #include "results/ResultsSlots.h"
@@ -169,6 +170,7 @@ protected:
     }
     void TearDown() override {
         if (CMP_EDT().IsLoaded()) CMP_EDT().Unload();
+        if (CMP_LOD().IsLoaded()) CMP_LOD().Unload();
         ResultsCalls().listPicture = nullptr;
         results_.reset();
         db_.reset();
