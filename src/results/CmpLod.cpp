@@ -372,6 +372,7 @@ void CmpLod::OnDeactivate() {
 }
 
 void CmpLod::OnUnload(bool& cancel) {
+    // No input while it closes; the next load gives the window its design state again.
     SetEnabled(false);
     HideCover();
     LftCmpLod = int(RoundHalfEven(Left()));

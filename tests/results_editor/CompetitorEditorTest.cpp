@@ -8,6 +8,8 @@
 #include "core/HoverCodes.h"
 #include "core/KvrInf.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 
 using namespace kvr;
@@ -133,6 +135,18 @@ TEST_F(CompetitorEditor, KeysHelpAndHoverTexts) {
         EXPECT_EQ(ui::BeepCount() - beeps, 1);
         uitest::Type(e, " ");
         EXPECT_EQ(e.Text(1), QString());
+        // A paste is typing: the same filters.
+        const int before = ui::BeepCount();
+        TypeInto(e, 1, "");
+        QApplication::clipboard()->setText(QStringLiteral("4a5"));
+        uitest::Key(e, key::A + 'V' - 'A', ui::kCtrlMask);
+        EXPECT_EQ(e.Text(1), QString("45"));
+        EXPECT_EQ(ui::BeepCount() - before, 1);
+        TypeInto(e, 3, "");
+        QApplication::clipboard()->setText(QStringLiteral("d'Or"));
+        uitest::Key(e, key::A + 'V' - 'A', ui::kCtrlMask);
+        EXPECT_EQ(e.Text(3), QString::fromUtf8("d\u2019Or"));
+
         // Left with too many digits: red, and its help turns to the error text.
         TypeInto(e, 1, "1000");
         uitest::Key(e, key::Tab);
@@ -142,7 +156,6 @@ TEST_F(CompetitorEditor, KeysHelpAndHoverTexts) {
         // The name takes digits; an apostrophe arrives as the right quotation mark.
         TypeInto(e, 2, "O'Neil 2");
         EXPECT_EQ(e.Text(2), QString::fromUtf8("O\u2019Neil 2"));
-
         CloseInfoSoon();
         uitest::Click(e.CptImg[1].Widget(), 15, 15);
         uitest::Settle();
@@ -506,6 +519,33 @@ TEST_F(CompetitorEditor, ARenumberingWhoseThirdStatementFailsChangesNothing) {
     }
     EXPECT_EQ(scroll_, QStringList());
     EXPECT_EQ(refreshes_, QStringList());
+}
+
+// A new competitor whose name does not fit the stored table (one whose names hold four
+// characters): the insert fails, is reported once, and nothing is stored or listed.
+TEST_F(CompetitorEditor, AnInsertThatCannotBeStoredChangesNothing) {
+    db::TableDef def = KvrSchemaTable(QStringLiteral("kvr_cmp"))->def;
+    for (db::ColumnDef& col : def.columns)
+        if (col.name == QLatin1String("name")) col.size = 4;
+    ObjDbs->DropTable(def.name);
+    ObjDbs->CreateTable(def);
+    Competitor(Cnt, 1, "Ann");
+    Competitor(0, 9, "Old", "OLD", 5, 5);
+    LoadList();
+    const QString line = LstCmpCtr.TxtRec[1];
+    const QStringList rows = DbfRows(db_->path(), "KVR_CMP.DBF");
+    OpenFlightWindows();
+    RunEditor("INSERT", [&](CmpEdt& e) { Save(e, "2", "Bernhard", ""); });
+    EXPECT_TRUE(stayedOpen_);
+    ASSERT_EQ(rec_.messages.size(), 1) << "the database's report, once";
+    EXPECT_FALSE(ObjDbs->InTransaction());
+    EXPECT_EQ(DbfRows(db_->path(), "KVR_CMP.DBF"), rows);
+    EXPECT_EQ(LstCmpCtr.NbrRec, 1);
+    EXPECT_EQ(LstCmpCtr.IdxSel, 1);
+    EXPECT_EQ(LstCmpCtr.TxtRec[1], line);
+    EXPECT_EQ(LstCmpCtr.TxtRec[2], QString());
+    EXPECT_EQ(refreshes_, QStringList());
+    EXPECT_EQ(scroll_, QStringList());
 }
 
 }  // namespace

@@ -155,6 +155,28 @@ TEST_F(CopyCompetitors, RowCountHotSpotsThumbAndHelp) {
         uitest::Key(l, key::Minus, ui::kAltMask | ui::kShiftMask);
         EXPECT_EQ(l.lst.NrwLst, 3);
 
+        // The texts of the hover codes; a code without one writes nothing.
+        {
+            std::vector<QString> texts;
+            const auto write = l.hover.write;
+            l.hover.write = [&](const QString& t) { texts.push_back(t); };
+            for (int code : {0, 101, 102, 111, 112, 201, 248, 300, 501, 902, 903, 904, 299, 0})
+                l.SetInfText(code);
+            l.hover.write = write;
+            EXPECT_EQ(texts, (std::vector<QString>{
+                                 "List of Contests and Competitors...",
+                                 "Move Window  [ Alt + <- | -> ]", "Move Mouse to Move Window",
+                                 "Change Size of the DataWindow  [ Alt +/- ]",
+                                 "Move Mouse to Change Size of the DataWindow ",
+                                 "Load Competitors from selected Contest",
+                                 "Info about Loading Competitors  [ F1 ]",
+                                 "Cancel Action  [ Esc ]",
+                                 "Click on Contest wich Competitors you want to Load",
+                                 "Press left MouseButton to Scroll", "Move Mouse to Scroll",
+                                 "Click to Jump", "List of Contests and Competitors..."}));
+            EXPECT_EQ(l.icons.WrkCtrImg[1].Top(), 0);
+            EXPECT_EQ(l.WinCtrImg().Top(), 0);
+        }
         // Ctrl+Tab: load icon, info icon, close box, load icon again.
         std::vector<int> codes;
         std::vector<double> tops;
