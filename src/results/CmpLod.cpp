@@ -7,11 +7,13 @@
 #include "core/Colours.h"
 #include "core/DataBase.h"
 #include "core/InfoPanel.h"
+#include "core/KitSlots.h"
 #include "core/KvrDmy.h"
 #include "core/Language.h"
 #include "core/Messages.h"
 #include "core/Pictures.h"
 #include "core/ValueFormats.h"
+#include "core/WorkWindows.h"
 #include "core/WorkPictures.h"
 
 #include "platform/files/Numbers.h"
@@ -495,6 +497,9 @@ void CmpCtrImpCompetitors(int SRCcnt) {
         return;
     }
     if (ui::PictureBox* pic = CmpCtrListPicture()) pic->SetEnabled(true);
+    // The first copied competitor is the current one now: open flight windows follow it.
+    RefreshWorkWindow(wrk::Flights);
+    RefreshWorkWindow(wrk::Calculations);
 }
 
 }  // namespace kvr

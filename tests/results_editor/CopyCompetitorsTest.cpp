@@ -234,6 +234,8 @@ TEST_F(CopyCompetitors, CopiesTheChosenContestIntoRealTables) {
     ThreeContests();
     LoadList();
     ASSERT_FALSE(results_->RecLstPct.Enabled());
+    // The calculations window stayed open after the last competitor went.
+    MarkWorkWindow(wrk::Calculations, true);
     const QStringList before = DbfRows(db_->path(), "KVR_CMP.DBF");
     RunList([&](CmpLod& l) {
         ASSERT_EQ(l.lst.IdxSel, 3);
@@ -258,6 +260,7 @@ TEST_F(CopyCompetitors, CopiesTheChosenContestIntoRealTables) {
     EXPECT_EQ(LstCmpCtr.IdxSel, 1);
     EXPECT_EQ(LstCmpCtr.IdxTop, 0);
     EXPECT_EQ(scroll_, QStringList{"bar 0"});
+    EXPECT_EQ(refreshes_, QStringList{"calculations 001"});
     EXPECT_TRUE(results_->RecLstPct.Enabled());
     EXPECT_TRUE(RowInked(1));
     EXPECT_TRUE(RowInked(3));
@@ -298,6 +301,8 @@ TEST_F(CopyCompetitors, AFailingCopyLeavesNothingChanged) {
         Competitor(11, 2, "Bernhard");
         LoadList();
         ASSERT_EQ(LstCmpCtr.NbrRec, 0);
+        MarkWorkWindow(wrk::Calculations, true);
+        refreshes_.clear();
         if (c.readFails) {
             ObjRst.reset();
             QFile f(db_->path() + QStringLiteral("/KVR_CMP.DBF"));
@@ -324,6 +329,7 @@ TEST_F(CopyCompetitors, AFailingCopyLeavesNothingChanged) {
         EXPECT_EQ(LstCmpCtr.TxtRec[1], QString());
         EXPECT_EQ(Elements(1), QString("0 0  | 0 0  | 0 0  | 0 0"));
         EXPECT_FALSE(results_->RecLstPct.Enabled());
+        EXPECT_EQ(refreshes_, QStringList());
         EXPECT_EQ(uitest::PixelAt(results_->RecLstPct.PersistentImage(), 1500, 300), 0x808080u);
         if (c.readFails) {
             EXPECT_EQ(scroll_, QStringList()) << "nothing drawn";
