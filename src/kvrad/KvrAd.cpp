@@ -4,6 +4,8 @@
 #include "kvrad/BarSlots.h"
 #include "kvrad/KvrCtr.h"
 
+#include "contests/CntEdt.h"
+#include "contests/CntLst.h"
 #include "core/DataBase.h"
 #include "core/InfoPanel.h"
 #include "core/KitSlots.h"
@@ -65,6 +67,10 @@ void InstallKvrAdServices() {
     // The main bar prints the station sheet and the result list on the program's printer.
     BarCalls().printStations = [] { StcCtrPrnStations(print::Printer::Get()); };
     BarCalls().printResults = [] { CmpCtrPrnResults(print::Printer::Get()); };
+    // The contest windows; an import that replaced the current contest loads it again.
+    BarCalls().contestList = ShowCntLst;
+    BarCalls().contestEditor = ShowCntEdt;
+    CntLstCalls().loadContest = [] { KVR_CTR().ChangeContest(); };
     // What the stations subsystem asks of the flights and results subsystems.
     StationsSlots& stations = StationsCalls();
     stations.cntClcFlights = CntClcFlights;

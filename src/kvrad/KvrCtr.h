@@ -77,6 +77,10 @@ public:
     // The bar's size.
     static constexpr double BarWidth = 9000, BarHeight = 1200;
 
+    // After another contest became current (or the current one was replaced): the results
+    // window shows and the contest loads.
+    void ChangeContest();
+
 protected:
     void OnKeyDown(int& keyCode, int shift) override;
     void OnActivate() override;
@@ -96,8 +100,6 @@ private:
     // Flights (3) and calculations (4): the checks before the window opens.
     void ShowFlightWindow(int k);
     void FirstImport();
-    // After another contest became current: the results window shows and the contest loads.
-    void ChangeContest();
     void PrintAnimation();
     void CtrlTab(bool toLeft);
     bool terminating_ = false;  // the shutdown runs

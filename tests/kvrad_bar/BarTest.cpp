@@ -59,8 +59,12 @@ protected:
         ui::Host::Get().SetScreenSize(1024, 768);
         ResetGlobals(ScreenW, ScreenH);
         InstallKvrAdServices();
-        // The bar's own tests stand plain forms in for the work windows.
+        // The bar's own tests stand plain forms in for the work windows, and nothing (or
+        // recorders) for the contest windows.
         test::WithdrawWorkWindow(wrk::Stations);
+        BarCalls().contestList.Empty();
+        BarCalls().contestEditor.Empty();
+        BarCalls().contestImport.Empty();
         rec_.Install();
         // The bar's real writer, each text written down on its way.
         rec_.panel = [](const QString& t) { WrtInfText(KVR_CTR(), t); };
@@ -123,7 +127,7 @@ TEST_F(Bar, WithAnEmptyDatabaseTheContestCommandsSayNoContestAndDeleteLeadsToThe
         EXPECT_EQ(messages_, QStringList{"- No Contest Loaded -"});
         EXPECT_EQ(bar.CtrImg[code].Top(), 0) << "back to its normal frame";
     }
-    // New contest still works: its window is not built yet, and the bar says so.
+    // New contest still works: without its window the bar says so.
     messages_.clear();
     uitest::Key(bar, ui::key::Insert);
     uitest::Settle();
