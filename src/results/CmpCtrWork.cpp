@@ -177,24 +177,30 @@ bool CmpCtr::RemoveCompetitor() {
 // that follow the current competitor.
 void CmpCtr::ShowRemoval(int sel) {
     const int n = lst.NbrRec;
-    const bool shown = IsLoaded() && IsWorkWindowOpen(Number);
     if (n == 0) {
         lst.IdxSel = 0;
         lst.IdxTop = 0;
-        if (shown) list.ShowEmpty();
+        if (IsLoaded() && IsWorkWindowOpen(Number)) list.ShowEmpty();
         UnloadWorkWindow(wrk::Flights);
+        // The calculations window stays, without the pairs of a competitor who is gone.
+        RefreshWorkWindow(wrk::Calculations);
         return;
     }
+    const int oldTop = lst.IdxTop;
     lst.IdxSel = std::min(sel, n);
     if (lst.IdxTop >= lst.IdxSel) lst.IdxTop = lst.IdxSel - 1;
     // The top stays within its range for the shorter list.
     lst.IdxTop = std::clamp(lst.IdxTop, 0, std::max(0, n - lst.NrwLst + 1));
-    if (shown) {
-        CmpCtrShwRecList();
-        DrwScrBar(list, n, lst.NrwLst, lst.IdxTop);
-    }
+    // Every visible line's row is drawn again with its new place.
     for (int i = 1; i <= n; ++i) CmpCtrSetPlace(i);
-    if (shown && IsLoaded()) list.DrwFrame(lst.IdxSel, 1);
+    if (IsLoaded() && IsWorkWindowOpen(Number)) {
+        // What those rows leave behind: the old last line below the new one, or a frame that
+        // stood on another row.
+        if (lst.IdxTop != oldTop || lst.IdxSel != sel || n - lst.IdxTop < lst.NrwLst)
+            CmpCtrShwRecList();
+        DrwScrBar(list, n, lst.NrwLst, lst.IdxTop);
+        list.DrwFrame(lst.IdxSel, 1);
+    }
     CmpCtrRefreshOthers();
 }
 
