@@ -89,6 +89,9 @@ TEST_F(ResultsRemove, TableOfCases) {
         {"the last line of a list scrolled to its end", 3, 5, 3, "+", "ENG",
          "Are You shure that You want to remove all Data for Competitor Number 005?",
          {1, 2, 3, 4}, {{1, 3}, {2, 1}, {3, 2}, {4, 0}}, 4, 2},
+        {"a line in the middle of a scrolled list", 3, 2, 1, "+", "ENG",
+         "Are You shure that You want to remove all Data for Competitor Number 002?",
+         {1, 3, 4, 5}, {{1, 3}, {3, 2}, {4, 0}, {5, 1}}, 2, 1},
         {"the answer no", 12, 3, 0, "-", "ENG",
          "Are You shure that You want to remove all Data for Competitor Number 003?",
          {1, 2, 3, 4, 5}, {{1, 4}, {2, 1}, {3, 3}, {4, 0}, {5, 2}}, 3, 0},
@@ -147,6 +150,11 @@ TEST_F(ResultsRemove, TableOfCases) {
             EXPECT_FALSE(RowInked(n - LstCmpCtr.IdxTop + 1));
         }
         EXPECT_TRUE(FrameAt(LstCmpCtr.IdxSel, ColFrm));
+        // What the list shows is what drawing it afresh shows.
+        const QImage shown = ListImage();
+        CmpCtrShwRecList();
+        s.list.DrwFrame(LstCmpCtr.IdxSel, 1);
+        EXPECT_EQ(shown, ListImage());
         EXPECT_EQ(s.list.ScrBarPct.Visible(), n > c.rows);
         EXPECT_EQ(refreshes_, removed ? QStringList({QStringLiteral("F%1.1").arg(c.sel),
                                                      QStringLiteral("C%1.1").arg(c.sel)})
@@ -179,7 +187,7 @@ TEST_F(ResultsRemove, TheOnlyCompetitorLeavesAGreyListAndClosesTheFlightsWindow)
     EXPECT_EQ(ui::ColorAt(s.Grab(), 1500, 1500), 0x808080);
     EXPECT_FALSE(IsWorkWindowOpen(wrk::Flights));
     EXPECT_TRUE(IsWorkWindowOpen(wrk::Calculations));
-    EXPECT_TRUE(refreshes_.isEmpty());
+    EXPECT_EQ(refreshes_, QStringList{"C0.1"}) << "no competitor to show";
     EXPECT_TRUE(rec_.messages.isEmpty());
     // Nothing more to remove.
     ClickIcon(4);
