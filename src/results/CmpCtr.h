@@ -8,6 +8,8 @@
 // window is loaded.
 #include "core/WorkWindow.h"
 
+#include <functional>
+
 namespace kvr {
 
 class CmpCtr : public WorkWindow {

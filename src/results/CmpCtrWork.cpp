@@ -120,7 +120,7 @@ struct ListState {
 
 }  // namespace
 
-// Steps 2 to 6 of the removal; false when nothing was removed.
+// The question, the stored removal and what it shows; false when nothing was removed.
 bool CmpCtr::RemoveCompetitor() {
     const int sel = lst.IdxSel;
     if (lst.NbrRec < 1 || sel < 1 || sel > lst.NbrRec) {
