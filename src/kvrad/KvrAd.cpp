@@ -14,9 +14,12 @@
 #include "core/Messages.h"
 #include "flights/FlightsSlots.h"
 #include "flights/Recalc.h"
+#include "flights/Results.h"
 #include "platform/files/Home.h"
 #include "platform/print/Printer.h"
+#include "results/CmpCtr.h"
 #include "results/CompetitorList.h"
+#include "results/ResultsSlots.h"
 #include "results/ResultList.h"
 #include "stations/StationSheet.h"
 #include "stations/StcCtr.h"
@@ -63,7 +66,19 @@ void InstallKvrAdServices() {
     kit.closingZoomTarget = [] { return KVR_CTR().TerminateIconCentre(); };
     // The work windows that exist in this version, and what the recalculation asks of them.
     RegisterStationsWindow();
-    FlightsCalls().stationsSetEnabled = [](bool enabled) { STC_CTR().SetEnabled(enabled); };
+    FlightsSlots& flights = FlightsCalls();
+    flights.stationsSetEnabled = [](bool enabled) { STC_CTR().SetEnabled(enabled); };
+    RegisterResultsWindow();
+    flights.resultsShow = [] { CMP_CTR().ResultsShow(); };
+    flights.resultsSetFocus = [] { CMP_CTR().ResultsSetFocus(); };
+    flights.resultsSetEnabled = [](bool enabled) { CMP_CTR().ResultsSetEnabled(enabled); };
+    flights.resultsEnableList = [] { CMP_CTR().ResultsEnableList(); };
+    flights.resultsDrwScrBar = [] { CMP_CTR().ResultsDrwScrBar(); };
+    flights.resultsSetScrPointer = [] { CMP_CTR().ResultsSetScrPointer(); };
+    // A removal ranks the others inside its own transaction: a failure rolls it back.
+    ResultsCalls().cmpClcPlacesStore = [] {
+        if (const auto failure = CmpClcPlacesStore()) throw db::DbError(failure->text);
+    };
     // The main bar prints the station sheet and the result list on the program's printer.
     BarCalls().printStations = [] { StcCtrPrnStations(print::Printer::Get()); };
     BarCalls().printResults = [] { CmpCtrPrnResults(print::Printer::Get()); };

@@ -26,6 +26,7 @@
 #include "kvrad/KvrScr.h"
 #include "kvrad/KvrSet.h"
 #include "results/CompetitorArrays.h"
+#include "results/ResultsSlots.h"
 #include "stations/StationArrays.h"
 #include "common/UiTesting.h"
 
@@ -62,6 +63,7 @@ protected:
         // The bar's own tests stand plain forms in for the work windows, and nothing (or
         // recorders) for the contest windows.
         test::WithdrawWorkWindow(wrk::Stations);
+        test::WithdrawWorkWindow(wrk::Results);
         BarCalls().contestList.Empty();
         BarCalls().contestEditor.Empty();
         BarCalls().contestImport.Empty();
@@ -283,21 +285,28 @@ TEST_F(Bar, AWorkWindowsIconStaysPressedWhileItIsOpenAndItShrinksTowardTheTermin
     BsyCtr = 0;
 }
 
-TEST_F(Bar, TheStationsWindowOfThisVersionOpensWithAContestAndItsIconStaysPressed) {
-    InstallKvrAdServices();  // with the real stations window
+TEST_F(Bar, TheWorkWindowsOfThisVersionOpenWithAContestAndTheirIconsStayPressed) {
+    InstallKvrAdServices();  // with the real stations and results windows
     rec_.Install();
     KvrCtr& bar = Start("IDX_CNT = 7 \r\n", [] {
         test::InsertContest(7);
         test::InsertStations(7, 2);
+        test::InsertCompetitors(7, 3);
     });
-    EXPECT_TRUE(IsWorkWindowOpen(wrk::Stations));
-    ASSERT_NE(WorkWindowForm(wrk::Stations), nullptr);
-    EXPECT_TRUE(WorkWindowForm(wrk::Stations)->Visible());
-    EXPECT_TRUE(bar.IconPressed(1));
     EXPECT_TRUE(messages_.isEmpty()) << qPrintable(messages_.join("\n"));
-    WorkWindowForm(wrk::Stations)->Unload();
-    uitest::Settle();
-    EXPECT_FALSE(bar.IconPressed(1));
+    for (int k : {wrk::Stations, wrk::Results}) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(IsWorkWindowOpen(k));
+        ASSERT_NE(WorkWindowForm(k), nullptr);
+        EXPECT_TRUE(WorkWindowForm(k)->Visible());
+        EXPECT_TRUE(bar.IconPressed(k));
+    }
+    EXPECT_EQ(LstCmpCtr.NbrRec, 3);
+    for (int k : {wrk::Results, wrk::Stations}) {
+        WorkWindowForm(k)->Unload();
+        uitest::Settle();
+        EXPECT_FALSE(bar.IconPressed(k));
+    }
 }
 
 TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
@@ -316,8 +325,15 @@ TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
     EXPECT_TRUE(StationsCalls().cmpCtrLodList.Filled());
     EXPECT_TRUE(StationsCalls().cmpCtrShwRecList.Filled());
     EXPECT_TRUE(BarCalls().printStations.Filled());
+    EXPECT_TRUE(BarCalls().printResults.Filled());
+    EXPECT_TRUE(BarCalls().contestList.Filled());
+    EXPECT_TRUE(BarCalls().contestEditor.Filled());
     EXPECT_TRUE(FlightsCalls().stationsSetEnabled.Filled());
+    EXPECT_TRUE(FlightsCalls().resultsShow.Filled());
+    EXPECT_TRUE(FlightsCalls().resultsSetEnabled.Filled());
+    EXPECT_TRUE(ResultsCalls().cmpClcPlacesStore.Filled());
     EXPECT_TRUE(WorkWindowRegistered(wrk::Stations));
+    EXPECT_TRUE(WorkWindowRegistered(wrk::Results));
     // The database's own text of its errors; an error of no known kind is left to the layer.
     EXPECT_EQ(ui::UiCalls().errorText(std::make_exception_ptr(db::DbError(QStringLiteral("locked")))),
               QStringLiteral("locked"));

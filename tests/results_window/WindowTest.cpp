@@ -488,7 +488,6 @@ TEST_F(ResultsWindow, AFailedPrintoutShowsItsMessageAndPlaysNoStrip) {
     ClickIcon(45);
     Settle();
     ui::ResetClockSource();
-    if (rec_.messages.isEmpty()) GTEST_SKIP() << "this version's result list cannot fail";
     EXPECT_EQ(rec_.messages, QStringList{"- No Response from Printer -"});
     EXPECT_GE(lowest, -300) << "no strip animation after a failure";
     EXPECT_EQ(icon.Top(), 0);
