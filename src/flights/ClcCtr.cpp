@@ -1,0 +1,8 @@
+#include "ClcCtr.h"
+
+// Stand-in until the window is built.
+namespace kvr {
+
+void RegisterCalculationsWindow() {}
+
+}  // namespace kvr

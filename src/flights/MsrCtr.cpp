@@ -1,0 +1,8 @@
+#include "MsrCtr.h"
+
+// Stand-in until the window is built.
+namespace kvr {
+
+void RegisterFlightsWindow() {}
+
+}  // namespace kvr
