@@ -521,6 +521,44 @@ TEST_F(CompetitorEditor, ARenumberingWhoseThirdStatementFailsChangesNothing) {
     EXPECT_EQ(refreshes_, QStringList());
 }
 
+// The competitor table cannot be read: a new competitor's editor does not open, a change's
+// start number test stops the save; each is reported once and the list stays as it was.
+TEST_F(CompetitorEditor, ATableThatCannotBeReadStopsTheEditor) {
+    for (const char* mode : {"INSERT", "UPDATE"}) {
+        SCOPED_TRACE(mode);
+        FreshDatabase();
+        rec_.messages.clear();
+        for (int n : {2, 4}) Competitor(Cnt, n, QStringLiteral("N%1").arg(n));
+        LoadList();
+        LstCmpCtr.IdxSel = 2;
+        const QString lines = LstCmpCtr.TxtRec[1] + LstCmpCtr.TxtRec[2];
+        OpenFlightWindows();
+        ObjRst.reset();
+        {
+            QFile f(db_->path() + QStringLiteral("/KVR_CMP.DBF"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("damaged");
+        }
+        bool shown = false;
+        RunEditor(mode, [&](CmpEdt& e) {
+            shown = true;
+            Save(e, "7", "N4", "");
+        });
+        const bool insert = QString(mode) == "INSERT";
+        EXPECT_EQ(shown, !insert);
+        EXPECT_EQ(stayedOpen_, !insert);
+        EXPECT_FALSE(CMP_EDT().IsLoaded());
+        ASSERT_EQ(rec_.messages.size(), 1) << "the database's report, once";
+        EXPECT_FALSE(ObjRst);
+        EXPECT_EQ(LstCmpCtr.NbrRec, 2);
+        EXPECT_EQ(LstCmpCtr.IdxSel, 2);
+        EXPECT_EQ(LstCmpCtr.TxtRec[1] + LstCmpCtr.TxtRec[2], lines);
+        EXPECT_EQ(refreshes_, QStringList());
+        MarkWorkWindow(wrk::Flights, false);
+        MarkWorkWindow(wrk::Calculations, false);
+    }
+}
+
 // A new competitor whose name does not fit the stored table (one whose names hold four
 // characters): the insert fails, is reported once, and nothing is stored or listed.
 TEST_F(CompetitorEditor, AnInsertThatCannotBeStoredChangesNothing) {

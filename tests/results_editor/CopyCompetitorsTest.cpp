@@ -64,6 +64,25 @@ TEST_F(CopyCompetitors, WithoutContestsWithCompetitorsThereIsNoWindow) {
     }
 }
 
+// The contests cannot be read: the failure is reported once and no list opens.
+TEST_F(CopyCompetitors, ContestsThatCannotBeReadOpenNoWindow) {
+    ThreeContests();
+    ObjRst.reset();
+    {
+        QFile f(db_->path() + QStringLiteral("/KVR_CNT.DBF"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("damaged");
+    }
+    RunList([](CmpLod& l) { l.Unload(); });
+    EXPECT_FALSE(shown_);
+    EXPECT_FALSE(CMP_LOD().IsLoaded());
+    ASSERT_EQ(rec_.messages.size(), 1) << "the database's report, once";
+    EXPECT_NE(rec_.messages[0], QString("- No Contests with Competitors stored -"));
+    EXPECT_FALSE(ObjRst);
+    EXPECT_EQ(LstCmpCtr.NbrRec, 0);
+    EXPECT_EQ(Numbers("kvr_cmp", Cnt), std::vector<int>());
+}
+
 TEST_F(CopyCompetitors, ListsTheContestsByDateAndPreselects) {
     struct Case {
         const char* name;
