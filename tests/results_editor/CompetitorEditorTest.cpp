@@ -438,6 +438,19 @@ TEST_F(CompetitorEditor, RenumberingMovesTheRowsOfFourTablesAndTheLine) {
             EXPECT_EQ(Numbers(table, 0), std::vector<int>(QString(table) == "kvr_msr" ? 2 : 1, 4));
         }
         EXPECT_EQ(Numbers("kvr_cmp", 8), std::vector<int>{4});
+        // The same as another reader of the files sees it.
+        for (const auto& [file, rows] : {std::pair{"KVR_CMP.DBF", 1}, std::pair{"KVR_MSR.DBF", 4},
+                                         std::pair{"KVR_CLC.DBF", 2}, std::pair{"KVR_FLY.DBF", 2}}) {
+            SCOPED_TRACE(file);
+            const QStringList all = DbfRows(db_->path(), file);
+            auto count = [&](const QString& head) {
+                return std::count_if(all.begin(), all.end(),
+                                     [&](const QString& r) { return r.startsWith(head); });
+            };
+            EXPECT_EQ(count(QStringLiteral("7|%1|").arg(n)), rows);
+            EXPECT_EQ(count(QStringLiteral("7|4|")), 0);
+            EXPECT_EQ(count(QStringLiteral("8|4|")), rows == 4 ? 2 : 1);
+        }
 
         // The lines in start number order; the moved one keeps its flights, result and place.
         ASSERT_EQ(LstCmpCtr.NbrRec, 5);
