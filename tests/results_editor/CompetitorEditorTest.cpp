@@ -438,6 +438,19 @@ TEST_F(CompetitorEditor, RenumberingMovesTheRowsOfFourTablesAndTheLine) {
             EXPECT_EQ(Numbers(table, 0), std::vector<int>(QString(table) == "kvr_msr" ? 2 : 1, 4));
         }
         EXPECT_EQ(Numbers("kvr_cmp", 8), std::vector<int>{4});
+        // The same as another reader of the files sees it.
+        for (const auto& [file, rows] : {std::pair{"KVR_CMP.DBF", 1}, std::pair{"KVR_MSR.DBF", 4},
+                                         std::pair{"KVR_CLC.DBF", 2}, std::pair{"KVR_FLY.DBF", 2}}) {
+            SCOPED_TRACE(file);
+            const QStringList all = DbfRows(db_->path(), file);
+            auto count = [&](const QString& head) {
+                return std::count_if(all.begin(), all.end(),
+                                     [&](const QString& r) { return r.startsWith(head); });
+            };
+            EXPECT_EQ(count(QStringLiteral("7|%1|").arg(n)), rows);
+            EXPECT_EQ(count(QStringLiteral("7|4|")), 0);
+            EXPECT_EQ(count(QStringLiteral("8|4|")), rows == 4 ? 2 : 1);
+        }
 
         // The lines in start number order; the moved one keeps its flights, result and place.
         ASSERT_EQ(LstCmpCtr.NbrRec, 5);
@@ -519,6 +532,44 @@ TEST_F(CompetitorEditor, ARenumberingWhoseThirdStatementFailsChangesNothing) {
     }
     EXPECT_EQ(scroll_, QStringList());
     EXPECT_EQ(refreshes_, QStringList());
+}
+
+// The competitor table cannot be read: a new competitor's editor does not open, a change's
+// start number test stops the save; each is reported once and the list stays as it was.
+TEST_F(CompetitorEditor, ATableThatCannotBeReadStopsTheEditor) {
+    for (const char* mode : {"INSERT", "UPDATE"}) {
+        SCOPED_TRACE(mode);
+        FreshDatabase();
+        rec_.messages.clear();
+        for (int n : {2, 4}) Competitor(Cnt, n, QStringLiteral("N%1").arg(n));
+        LoadList();
+        LstCmpCtr.IdxSel = 2;
+        const QString lines = LstCmpCtr.TxtRec[1] + LstCmpCtr.TxtRec[2];
+        OpenFlightWindows();
+        ObjRst.reset();
+        {
+            QFile f(db_->path() + QStringLiteral("/KVR_CMP.DBF"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("damaged");
+        }
+        bool shown = false;
+        RunEditor(mode, [&](CmpEdt& e) {
+            shown = true;
+            Save(e, "7", "N4", "");
+        });
+        const bool insert = QString(mode) == "INSERT";
+        EXPECT_EQ(shown, !insert);
+        EXPECT_EQ(stayedOpen_, !insert);
+        EXPECT_FALSE(CMP_EDT().IsLoaded());
+        ASSERT_EQ(rec_.messages.size(), 1) << "the database's report, once";
+        EXPECT_FALSE(ObjRst);
+        EXPECT_EQ(LstCmpCtr.NbrRec, 2);
+        EXPECT_EQ(LstCmpCtr.IdxSel, 2);
+        EXPECT_EQ(LstCmpCtr.TxtRec[1] + LstCmpCtr.TxtRec[2], lines);
+        EXPECT_EQ(refreshes_, QStringList());
+        MarkWorkWindow(wrk::Flights, false);
+        MarkWorkWindow(wrk::Calculations, false);
+    }
 }
 
 // A new competitor whose name does not fit the stored table (one whose names hold four

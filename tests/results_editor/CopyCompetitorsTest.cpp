@@ -64,6 +64,25 @@ TEST_F(CopyCompetitors, WithoutContestsWithCompetitorsThereIsNoWindow) {
     }
 }
 
+// The contests cannot be read: the failure is reported once and no list opens.
+TEST_F(CopyCompetitors, ContestsThatCannotBeReadOpenNoWindow) {
+    ThreeContests();
+    ObjRst.reset();
+    {
+        QFile f(db_->path() + QStringLiteral("/KVR_CNT.DBF"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("damaged");
+    }
+    RunList([](CmpLod& l) { l.Unload(); });
+    EXPECT_FALSE(shown_);
+    EXPECT_FALSE(CMP_LOD().IsLoaded());
+    ASSERT_EQ(rec_.messages.size(), 1) << "the database's report, once";
+    EXPECT_NE(rec_.messages[0], QString("- No Contests with Competitors stored -"));
+    EXPECT_FALSE(ObjRst);
+    EXPECT_EQ(LstCmpCtr.NbrRec, 0);
+    EXPECT_EQ(Numbers("kvr_cmp", Cnt), std::vector<int>());
+}
+
 TEST_F(CopyCompetitors, ListsTheContestsByDateAndPreselects) {
     struct Case {
         const char* name;
@@ -281,6 +300,54 @@ TEST_F(CopyCompetitors, CopiesTheChosenContestIntoRealTables) {
     const QString lines = LstCmpCtr.TxtRec[1] + LstCmpCtr.TxtRec[2] + LstCmpCtr.TxtRec[3];
     LoadList();
     EXPECT_EQ(LstCmpCtr.TxtRec[1] + LstCmpCtr.TxtRec[2] + LstCmpCtr.TxtRec[3], lines);
+}
+
+// The other ways of the load command: a double click on a row loads that row's contest, so do
+// a click on the load icon and Ctrl+Enter with the pointer put on it by Ctrl+Tab.
+TEST_F(CopyCompetitors, ADoubleClickOrTheLoadIconCopies) {
+    struct Case {
+        const char* name;
+        std::function<void(CmpLod&)> load;
+        std::vector<int> copied;
+    };
+    const Case cases[] = {
+        {"a double click on the first row",
+         [](CmpLod& l) { uitest::DoubleClick(l.list.RecLstPct.Widget(), 1500, MrgLst + 90); },
+         {5}},
+        {"a click on the load icon",
+         [](CmpLod& l) { uitest::Click(l.icons.WrkCtrImg[1].Widget(), 150, 150); }, {1, 3, 10}},
+        {"Ctrl+Enter on the load icon",
+         [](CmpLod& l) {
+             uitest::Key(l, key::Tab, ui::kCtrlMask);
+             uitest::Settle();
+             uitest::Key(l, key::Return, ui::kCtrlMask);
+         },
+         {1, 3, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshDatabase();
+        rec_.messages.clear();
+        ThreeContests();
+        LoadList();
+        RunList([&](CmpLod& l) {
+            c.load(l);
+            uitest::Settle();
+        });
+        EXPECT_TRUE(shown_);
+        EXPECT_FALSE(CMP_LOD().IsLoaded());
+        EXPECT_EQ(rec_.messages, QStringList());
+        EXPECT_EQ(Numbers("kvr_cmp", Cnt), c.copied);
+        ASSERT_EQ(LstCmpCtr.NbrRec, int(c.copied.size()));
+        EXPECT_EQ(LineField(LstCmpCtr.TxtRec[1], 1),
+                  QString::number(c.copied[0]).rightJustified(3, '0'));
+        // The next opening starts from the window's design state: the strip takes input.
+        RunList([&](CmpLod& l) {
+            EXPECT_TRUE(l.icons.WrkCtrPct.Enabled());
+            uitest::Key(l, key::Escape);
+        });
+        EXPECT_TRUE(shown_);
+    }
 }
 
 TEST_F(CopyCompetitors, AFailingCopyLeavesNothingChanged) {

@@ -272,6 +272,16 @@ TEST_F(ResultList, TheHandWorkedList) {
         EXPECT_EQ(test::EndingAt(ts, t[4], y), F(teams[k - 1].result)) << k;
         EXPECT_EQ(test::EndingAt(ts, t[5], y), F(teams[k - 1].place)) << k;
     }
+    // The nation name stands three blanks after its dash.
+    {
+        Printer& p = Printer::Get();
+        p.SetFont(ui::Font{QStringLiteral("Arial"), 9});
+        const double dash = p.TextWidth(QStringLiteral("-   "));
+        const auto apart = test::PagePhrases(pdf, 2);
+        EXPECT_EQ(test::StartingAt(apart, t[2], s.rowY(1)), QStringLiteral("-"));
+        EXPECT_EQ(test::StartingAt(apart, t[2] + dash, s.rowY(1)), QStringLiteral("Germany"));
+        EXPECT_EQ(test::StartingAt(apart, t[2] + dash, s.rowY(2)), QStringLiteral("Netherlands"));
+    }
     EXPECT_EQ(test::StartingAt(ts, t[1], s.rowY(3)), QStringLiteral("<none>"));
     for (const auto& cp : {std::pair{"Team", 0}, std::pair{"Result", 3}}) {
         const auto f = test::Find(ts, F(cp.first));
