@@ -217,6 +217,7 @@ int CntLst::ContestOf(int i) const {
 void CntLst::CntLstLodForm() {
     IdxHov = 0;
     ReloadAfterClose = false;
+    CurrentAtLoad = IdxCnt;
     lst.NrwLst = std::max(3, NrwCntLst);
     SetCustomPointer(*this);
 
@@ -315,6 +316,8 @@ void CntLst::CntLstWrkLoad() {
     SetMousePointer(ui::MousePointer::Hourglass);
     ui::DoEvents();
     icons.Release(1, 1);
+    // The current contest was deleted here and another one took its index since.
+    if (IdxCnt == 0 && cnt == CurrentAtLoad) ReloadAfterClose = true;
     IdxCnt = cnt;
     Unload();
 }

@@ -25,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace kvr;
 namespace key = kvr::ui::key;
@@ -70,9 +73,11 @@ protected:
         KVR_LOD().Unload();
     }
 
-    // Contest 7 (three stations, two competitors) current, contest 8 (two stations) beside it.
-    KvrCtr& Start() {
-        home_.WriteIni("ZOM_STP = 1000000\r\nIDX_CNT = 7 \r\n");
+    // Contest 7 (three stations, two competitors) current, contest 8 (two stations) beside it;
+    // or 8 current.
+    KvrCtr& Start(int current = 7) {
+        home_.WriteIni("ZOM_STP = 1000000\r\nIDX_CNT = " + QByteArray::number(current) +
+                       " \r\n");
         test::TempDatabase::MakeTables(home_.file(QStringLiteral("DATA")), [] {
             Contest(7, "Spring Cup", "S6A", "14.05.2005");
             test::InsertStations(7, 3);
@@ -181,6 +186,38 @@ TEST_F(ContestsFromTheBar, AfterTheCurrentContestWasDeletedNothingIsLoaded) {
     uitest::Key(bar, key::Return);
     uitest::Settle();
     EXPECT_EQ(rec_.messages, QStringList{"- No Contest Loaded -"});
+}
+
+// The deleted current contest was the largest: an import gives its index to the new contest,
+// which the bar must load although the index is the one it had before the list.
+TEST_F(ContestsFromTheBar, AContestImportedUnderTheDeletedCurrentIndexIsLoaded) {
+    KvrCtr& bar = Start(8);
+    ASSERT_EQ(TtlCnt, "Other - X");
+    answer_ = "+";
+    CntLstCalls().importWindow = [] {
+        Contest(8, "Imported", "S1A", "01.01.2008");
+        test::InsertStations(8, 4);
+        IdxImp = 8;
+    };
+    FromBar(bar, key::Delete, CNT_LST(), [] {
+        CntLst& l = CNT_LST();
+        ASSERT_EQ(l.ContestOf(l.lst.IdxSel), 8);
+        uitest::Key(l, key::Delete);
+        uitest::Settle();
+        ASSERT_EQ(IdxCnt, 0);
+        uitest::Click(l.icons.WrkCtrImg[12].Widget(), 150, 150);
+        uitest::Settle();
+        ASSERT_TRUE(l.IsLoaded());
+        ASSERT_EQ(l.ContestOf(l.lst.IdxSel), 8);
+        uitest::Key(l, key::Return);
+    });
+    EXPECT_EQ(IdxCnt, 8);
+    EXPECT_EQ(TtlCnt, "Imported - S1A");
+    EXPECT_EQ(rec_.barTexts.value(rec_.barTexts.size() - 1), "KVR - Imported - S1A");
+    EXPECT_EQ(LstStcCtr.NbrRec, 4);
+    EXPECT_TRUE(IsWorkWindowOpen(wrk::Results));
+    EXPECT_EQ(Monitor(), QByteArray(" 8 \r\n"));
+    EXPECT_TRUE(bar.CtrPct.Enabled());
 }
 
 TEST_F(ContestsFromTheBar, ANewContestGetsEmptyWorkWindows) {
