@@ -412,6 +412,8 @@ void CntLst::CntLstWrkDelete() {
     }
     lst.IdxSel = std::min(line, lst.NbrRec);
     if (lst.IdxTop >= lst.IdxSel) lst.IdxTop = lst.IdxSel - 1;
+    // The shorter list ends its scroll range earlier.
+    lst.IdxTop = std::clamp(lst.IdxTop, 0, std::max(0, lst.NbrRec - lst.NrwLst + 1));
     ShowSelection();
     AtRest(2);
 }
