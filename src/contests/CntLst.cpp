@@ -217,6 +217,7 @@ int CntLst::ContestOf(int i) const {
 void CntLst::CntLstLodForm() {
     IdxHov = 0;
     ReloadAfterClose = false;
+    CurrentAtLoad = IdxCnt;
     lst.NrwLst = std::max(3, NrwCntLst);
     SetCustomPointer(*this);
 
@@ -315,6 +316,8 @@ void CntLst::CntLstWrkLoad() {
     SetMousePointer(ui::MousePointer::Hourglass);
     ui::DoEvents();
     icons.Release(1, 1);
+    // The current contest was deleted here and another one took its index since.
+    if (IdxCnt == 0 && cnt == CurrentAtLoad) ReloadAfterClose = true;
     IdxCnt = cnt;
     Unload();
 }
@@ -409,6 +412,8 @@ void CntLst::CntLstWrkDelete() {
     }
     lst.IdxSel = std::min(line, lst.NbrRec);
     if (lst.IdxTop >= lst.IdxSel) lst.IdxTop = lst.IdxSel - 1;
+    // The shorter list ends its scroll range earlier.
+    lst.IdxTop = std::clamp(lst.IdxTop, 0, std::max(0, lst.NbrRec - lst.NrwLst + 1));
     ShowSelection();
     AtRest(2);
 }

@@ -69,6 +69,9 @@ public:
     // Set by an import that replaced the current contest: it is loaded again once the list has
     // closed.
     bool ReloadAfterClose = false;
+    // The current contest when the list was built: should it be deleted and its index come back
+    // with an import, loading that index must still load (the bar sees no change of IdxCnt).
+    int CurrentAtLoad = 0;
 
 protected:
     void OnLoad() override { CntLstLodForm(); }

@@ -268,6 +268,7 @@ TEST_F(ContestEditor, TheContestKeyRefusesAStoredContestsKey) {
         const char* mode;
         QStringList typed;  // title, location, date, category
         const char* message;  // "" saved
+        bool german = false;  // the key messages are English in both languages
     };
     const Case cases[] = {
         {"a duplicate without location", "INSERT", {"Spring Cup", "", "14.05.2005", "S6A"},
@@ -282,8 +283,12 @@ TEST_F(ContestEditor, TheContestKeyRefusesAStoredContestsKey) {
         {"another date", "INSERT", {"Spring Cup", "", "15.05.2005", "S6A"}, ""},
         {"another category", "INSERT", {"Spring Cup", "", "14.05.2005", "S6B"}, ""},
         {"a deleted contest's key", "INSERT", {"Freed", "Hill", "01.07.2005", "S6A"}, ""},
+        {"a duplicate, in German", "INSERT", {"Spring Cup", "", "14.05.2005", "S6A"},
+         kInsertKey, true},
         {"the current contest to another's key", "UPDATE",
          {"Spring Cup", "", "14.05.2005", "S6A"}, kUpdateKey},
+        {"the current contest to another's key, in German", "UPDATE",
+         {"Spring Cup", "", "14.05.2005", "S6A"}, kUpdateKey, true},
         {"the current contest with its own key", "UPDATE",
          {"Summer Cup", "Field", "20.06.2005", "S1B"}, ""},
     };
@@ -291,6 +296,7 @@ TEST_F(ContestEditor, TheContestKeyRefusesAStoredContestsKey) {
         SCOPED_TRACE(c.name);
         FreshDatabase();
         rec_.messages.clear();
+        LngKvr = c.german ? QStringLiteral("GER") : QStringLiteral("ENG");
         Contest(1, "Spring Cup", Value(), "14.05.2005", "S6A");
         Contest(0, "Freed", "Hill", "01.07.2005", "S6A");
         Contest(2, "Summer Cup", "Field", "20.06.2005", "S1B");
@@ -577,6 +583,33 @@ TEST_F(ContestEditor, WhatTheFieldsTake) {
               QString::fromUtf8("1|Bob\u2019s Cup||14.05.2005|S6A|Ann Lee|"));
     // Stored in the code page's one byte.
     EXPECT_TRUE(test::readBytes(db_->path() + "/KVR_CNT.DBF").contains("Bob\x92s Cup"));
+}
+
+// A paste is typed character by character: through the field's filter, up to its length.
+TEST_F(ContestEditor, APasteGoesThroughTheFilterAndTheLength) {
+    const QString title70 = QString(70, QLatin1Char('T'));
+    const struct {
+        int field;
+        QString clipboard, text;
+        int beeps;
+    } cases[] = {
+        {1, "Bob's Cup", QString::fromUtf8("Bob\u2019s Cup"), 0},
+        {1, title70, QString(64, QLatin1Char('T')), 0},
+        {4, QString(40, QLatin1Char('S')), QString(32, QLatin1Char('S')), 0},
+        {5, "Ann 2(Lee)@x", "Ann Leex", 4},
+        {6, QString::fromUtf8("Jürgen O'Neil"), QString::fromUtf8("Jürgen O'Neil"), 0},
+        {3, "14.05.2005123", "14.05.20051", 0},
+    };
+    IdxCnt = 0;
+    ASSERT_TRUE(InEditor("INSERT", [&](CntEdt& e) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.clipboard.toStdString());
+            const int beeps = ui::BeepCount();
+            PasteInto(e, c.field, c.clipboard);
+            EXPECT_EQ(e.Text(c.field), c.text);
+            EXPECT_EQ(ui::BeepCount() - beeps, c.beeps);
+        }
+    }));
 }
 
 // ---- failures -------------------------------------------------------------------------------

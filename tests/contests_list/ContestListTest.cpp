@@ -498,6 +498,28 @@ TEST_F(ContestList, DeleteLeavingNoMoreLinesThanRowsHidesTheScrollBar) {
     }));
 }
 
+TEST_F(ContestList, DeletingTheLastLineAtTheEndOfTheScrollRangeKeepsThePageFull) {
+    Contests(12);
+    IdxCnt = 12;
+    answer_ = "+";
+    ASSERT_TRUE(InList([&](CntLst& l) {
+        ASSERT_EQ(l.lst.IdxTop, 4);
+        Key(l, key::Delete);
+        Settle();
+        EXPECT_EQ(l.lst.NbrRec, 11);
+        EXPECT_EQ(l.lst.IdxSel, 11);
+        EXPECT_EQ(l.lst.IdxTop, 3) << "the end of the scroll range of eleven lines";
+        EXPECT_TRUE(l.list.ScrBarPct.Visible());
+        // Lines 4 to 11 on the first eight rows, the frame on the eighth, the ninth empty.
+        const QImage img = l.Grab();
+        const double row8 = 900 + MrgLst + 7 * HghRec, row9 = row8 + HghRec;
+        EXPECT_EQ(PixelAt(img, 600 + 90, row8 + 100), ColFrm);
+        EXPECT_NE(InkSpan(img, 720, 600 + l.LftTxt - 60, row8, row8 + 180, ColLst).first, INT_MAX);
+        EXPECT_EQ(InkSpan(img, 720, 600 + l.LftTxt - 60, row9, row9 + 180, ColLst).first, INT_MAX);
+        EXPECT_EQ(l.lst.TxtRec[4].section(Tab, 1).section(" - ", 0, 0), "C4");
+    }));
+}
+
 TEST_F(ContestList, DeletingTheCurrentContestLeavesNoContest) {
     Contests(3);
     for (int i = 1; i <= 3; ++i) ContestData(i);
