@@ -422,6 +422,7 @@ void CmpCtrImpCompetitors(int SRCcnt) {
         QString name, addition;
     };
     std::vector<Row> rows;
+    int own = 0;
     try {
         ObjRst = database().OpenRecordset(QStringLiteral(" SELECT ") +
                                               QStringLiteral(" cmp_index, name, name_add") +
@@ -433,12 +434,26 @@ void CmpCtrImpCompetitors(int SRCcnt) {
             rows.push_back(Row{int(ObjRst->Field(0).toInt()), ObjRst->Field(1).toString(),
                                ObjRst->Field(2).toString()});
         CloseSharedRecordset();
+        // An empty list need not mean an empty contest (its load may have failed): copied rows
+        // beside stored ones would give two competitors one start number.
+        ObjRst = database().OpenRecordset(
+            QStringLiteral("SELECT COUNT(*) FROM kvr_cmp WHERE cnt_index = %1").arg(IdxCnt),
+            db::OpenMode::ReadOnly);
+        own = ObjRst->Eof() ? 0 : int(ObjRst->Field(0).toInt());
+        CloseSharedRecordset();
     } catch (...) {
         CloseSharedRecordset();
         DbsErrHandler(1);
         return;
     }
     if (rows.empty()) return;
+    if (own > 0) {
+        ShowMessage(Lng("The current Contest already holds Competitors. Load the Contest again "
+                        "to see them.",
+                        "Der aktuelle Wettbewerb hat bereits Wettkämpfer. Laden Sie den "
+                        "Wettbewerb erneut, um sie zu sehen."));
+        return;
+    }
     if (int(rows.size()) > kMaxLines) {
         ShowMessage(Lng("The List of Competitors holds at most 999 Competitors.",
                         "Die Liste der Wettkämpfer kann höchstens 999 Wettkämpfer aufnehmen."));

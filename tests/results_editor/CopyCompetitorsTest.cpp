@@ -407,4 +407,18 @@ TEST_F(CopyCompetitors, AFailingCopyLeavesNothingChanged) {
     }
 }
 
+// A list left empty by a failed load does not mean an empty contest: the copy adds nothing
+// beside the stored competitors and says why.
+TEST_F(CopyCompetitors, NothingIsCopiedIntoAContestThatHoldsCompetitors) {
+    Competitor(11, 1, "Al");
+    Competitor(Cnt, 1, "Own");
+    ASSERT_EQ(LstCmpCtr.NbrRec, 0);
+    const QStringList before = DbfRows(db_->path(), "KVR_CMP.DBF");
+    CmpCtrImpCompetitors(11);
+    EXPECT_EQ(rec_.messages, QStringList{"The current Contest already holds Competitors. Load "
+                                         "the Contest again to see them."});
+    EXPECT_EQ(LstCmpCtr.NbrRec, 0);
+    EXPECT_EQ(DbfRows(db_->path(), "KVR_CMP.DBF"), before);
+}
+
 }  // namespace
