@@ -386,11 +386,14 @@ TEST_F(ResultsFlow, ACompetitorAddedThroughTheEditorTakesTheFreeRowAndHisPlaceIn
     ASSERT_EQ(LstCmpCtr.IdxSel, 2);
 
     // The number of another competitor first, then a free one.
-    QString proposed, header;
+    QString proposed;
+    bool iconHeld = false;
     Modals m;
     m.Then(CMP_EDT(), [&](ui::Form&) {
         CmpEdt& e = CMP_EDT();
         proposed = e.Text(1);
+        // The add icon lit and disabled while its editor is up.
+        iconHeld = !w.icons.WrkCtrImg[3].Enabled() && w.icons.WrkCtrImg[3].Top() == -300;
         TypeInto(e, 1, "5");
         TypeInto(e, 2, "Ute Voss");
         TypeInto(e, 3, "NED");
@@ -407,6 +410,7 @@ TEST_F(ResultsFlow, ACompetitorAddedThroughTheEditorTakesTheFreeRowAndHisPlaceIn
     EXPECT_EQ(m.closed, 0);
     EXPECT_FALSE(CMP_EDT().IsLoaded());
     EXPECT_EQ(proposed, "007");
+    EXPECT_TRUE(iconHeld);
     EXPECT_EQ(messages_, QStringList("StartNumber 005 in this Contest is already given to the  "
                                      "Competitor Carl Lenz. You must use another Number or change "
                                      "the Number for Carl Lenz."));
@@ -498,14 +502,21 @@ TEST_F(ResultsFlow, RemovingTheLeaderRanksTheOthersInTheTablesTheLinesAndThePrin
     CmpCtr& w = Start();
     ClickRow(2);
     const int freeBefore = Rows(QStringLiteral("SELECT * FROM kvr_fly WHERE cnt_index = 0"));
+    bool stripHeld = false;
     Modals m;
-    m.Answer(true);
+    m.Then(KVR_ASK(), [&](ui::Form& f) {
+        // The whole icon strip disabled while the question is up, the remove icon lit.
+        stripHeld = !w.icons.WrkCtrPct.Enabled() && w.icons.WrkCtrImg[4].Top() == -300;
+        Key(f, key::Left);
+        Key(f, key::Return);
+    });
     Key(w, key::Delete);
     Settle();
     EXPECT_TRUE(m.Done());
     EXPECT_EQ(m.closed, 0);
     EXPECT_EQ(questions_, QStringList("Are You shure that You want to remove all Data for "
                                       "Competitor Number 002?"));
+    EXPECT_TRUE(stripHeld);
     EXPECT_EQ(messages_, QStringList());
 
     // The leader's rows freed in all four tables; the others ranked again.
