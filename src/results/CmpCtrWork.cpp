@@ -52,6 +52,9 @@ void CmpCtr::CmpCtrWrkLoad() {
     WithIconDisabled(*this, 1, [this] {
         if (lst.NbrRec <= 0) {
             ShowCmpLod();
+            // The copy fills the list after the window was activated again, with nothing to
+            // frame then: the first copied competitor is framed now.
+            if (lst.NbrRec > 0 && IsLoaded() && IsActive()) list.DrwFrame(lst.IdxSel, 1);
         } else {
             ShowMessage(Lng("You can import Competitors from another Contest, when for the "
                             "current Contest no Competitors are registered.",

@@ -87,6 +87,17 @@ TEST_F(ResultsWindow, TheFlightViewFindsItsGlobals) {
     }
 }
 
+TEST_F(ResultsWindow, TheFirstViewAfterTheStartUsesTheStartCamera) {
+    // No camera stored: the observer at (1500, 1107, 1400), the focal width 1.5 screen widths
+    // and the screen centre at 0.55 and 0.65 of the screen, as the program starts with them.
+    InsertViewedFlight(1, {});
+    Open();
+    DoubleClick(ListWidget(), 3000, RowY(1) + 100);
+    Settle();
+    ASSERT_EQ(views_.size(), 1u);
+    EXPECT_EQ(views_[0], (Camera{1500, 1107, 1400, 23040, 8448, 7488, 12, -7, 400}));
+}
+
 TEST_F(ResultsWindow, TheFlightViewWithoutItsRow) {
     InsertViewedFlight(1, {});
     InsertViewedFlight(2, {});

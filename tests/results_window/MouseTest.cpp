@@ -5,6 +5,9 @@
 
 #include "platform/ui/Keys.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+
 using namespace kvr;
 using namespace kvr::resultstest;
 namespace key = kvr::ui::key;
@@ -126,6 +129,31 @@ TEST_F(ResultsWindow, PressSelectsAndDragMovesOnlyTheFrameUntilTheRelease) {
     EXPECT_EQ(LstCmpCtr.IdxSel, 5);
     EXPECT_TRUE(refreshes_.isEmpty());
     Release(ListWidget(), 1000, RowY(9) + 100);
+}
+
+TEST_F(ResultsWindow, AKeyTypedWhileAPressLetsEventsRunReachesNothing) {
+    InsertField(Contest, 4);
+    Open();
+    OpenOthers();
+    IdxFly = 1;
+    // A press on row 3 and a Delete behind it in the queue: the press lets events run before
+    // the others follow, and the Delete must not start a removal meanwhile.
+    QWidget* list = ListWidget();
+    const QPointF p = Px(1000, RowY(3) + 100);
+    QCoreApplication::postEvent(list, new QMouseEvent(QEvent::MouseButtonPress, p,
+                                                      list->mapToGlobal(p), Qt::LeftButton,
+                                                      Qt::LeftButton, Qt::NoModifier));
+    for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+        QCoreApplication::postEvent(list, new QKeyEvent(t, Qt::Key_Delete, Qt::NoModifier));
+    Settle();
+    Release(list, 1000, RowY(3) + 100);
+    Settle();
+    EXPECT_EQ(LstCmpCtr.IdxSel, 3);
+    EXPECT_TRUE(rec_.questions.isEmpty());
+    EXPECT_EQ(refreshes_, QStringList({"F3.1", "C3.1", "F3.1", "C3.1"}));
+    // Keys reach the list again afterwards.
+    Key(w(), key::Delete);
+    EXPECT_EQ(rec_.questions.size(), 1);
 }
 
 TEST_F(ResultsWindow, TheScrollBarKeepsTheCurrentCompetitorWhileTheThumbIsHeld) {
