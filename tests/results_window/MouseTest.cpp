@@ -156,6 +156,26 @@ TEST_F(ResultsWindow, AKeyTypedWhileAPressLetsEventsRunReachesNothing) {
     EXPECT_EQ(rec_.questions.size(), 1);
 }
 
+// A quick click on another row's flight column: its release waits in the queue while the press
+// lets events run, and still chooses the flight once the press is done.
+TEST_F(ResultsWindow, AQuickClickOnAnotherRowChoosesItsFlightToo) {
+    InsertField(Contest, 4);
+    Open();
+    OpenOthers();
+    IdxFly = 1;
+    QWidget* list = ListWidget();
+    const QPointF p = Px(4500, RowY(3) + 100);
+    QCoreApplication::postEvent(list, new QMouseEvent(QEvent::MouseButtonPress, p,
+                                                      list->mapToGlobal(p), Qt::LeftButton,
+                                                      Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(list, new QMouseEvent(QEvent::MouseButtonRelease, p,
+                                                      list->mapToGlobal(p), Qt::LeftButton,
+                                                      Qt::NoButton, Qt::NoModifier));
+    Settle();
+    EXPECT_EQ(LstCmpCtr.IdxSel, 3);
+    EXPECT_EQ(IdxFly, 2);
+}
+
 TEST_F(ResultsWindow, TheScrollBarKeepsTheCurrentCompetitorWhileTheThumbIsHeld) {
     InsertField(Contest, 40);
     CmpCtr& s = Open();

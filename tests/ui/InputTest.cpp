@@ -615,6 +615,33 @@ TEST_F(Input, TheRestOfAKeyOrButtonPressedDuringAHoldIsDroppedToo) {
     EXPECT_TRUE(a.Has("up 65 0"));
 }
 
+// The release of the button whose press started a held command is the end of that click,
+// not new input: it comes once the command is over, at the place it was released.
+TEST_F(Input, TheReleaseOfTheClickThatStartedAHeldCommandComesAfterIt) {
+    Recorder a;
+    a.Move(0, 0, 4500, 3000);
+    PictureBox pic(a);
+    pic.Move(300, 300, 1500, 1500);
+    Wire(pic, "pic", a.log);
+    pic.onMouseDown = [&](int b, int, double x, double y) {
+        a.log.push_back(S("pic mdown %d %g %g", b, x, y));
+        RunHoldingInput([&] {
+            PostMouse(pic.Widget(), QEvent::MouseButtonRelease, 600, 150, Qt::NoButton);
+            DoEvents();
+            a.log.push_back("command done");
+        });
+    };
+    a.Show();
+    Settle();
+    a.log.clear();
+    PostMouse(pic.Widget(), QEvent::MouseButtonPress, 150, 150, Qt::LeftButton);
+    Settle();
+    const std::vector<std::string> want{"pic mdown 1 150 150", "command done",
+                                        "pic mup 1 0 600 150"};
+    ASSERT_GE(a.log.size(), want.size()) << (a.log.empty() ? "" : a.log.back());
+    EXPECT_EQ(std::vector<std::string>(a.log.begin(), a.log.begin() + 3), want);
+}
+
 // Holds nest: each holds the forms shown before it began. The layer's own pointer moves reach
 // a held form, the user's do not.
 TEST_F(Input, HoldsNestAndTheLayersOwnPointerMovesStillArrive) {

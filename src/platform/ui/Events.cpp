@@ -51,6 +51,16 @@ struct InputState {
     int holdIds = 0;
     std::set<int> droppedKeys;             // Qt keys whose press a hold dropped, until their release
     int droppedButtons = 0;                // the same for mouse buttons
+    // Releases of buttons pressed before the hold began: the end of the click that started the
+    // command, delivered once the last hold ended.
+    struct Release {
+        QPointer<QWidget> to;
+        QPointF local, scene, global;
+        Qt::MouseButton button;
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+    };
+    std::vector<Release> deferred;
     const LayerMove* ownMove = nullptr;    // the layer's own move being delivered
 };
 InputState g;
@@ -264,12 +274,19 @@ bool Events::DroppedByHold(QObject* o, QEvent* e) {
         return true;
     }
     case QEvent::MouseButtonRelease: {
-        const int b = ButtonOf(static_cast<QMouseEvent*>(e)->button());
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const int b = ButtonOf(m->button());
         if (g.droppedButtons & b) {
             g.droppedButtons &= ~b;
             return true;
         }
-        return HeldForm(o);
+        if (!HeldForm(o)) return false;
+        if (g.heldButtons & b) {
+            g.deferred.push_back({qobject_cast<QWidget*>(o), m->position(), m->scenePosition(),
+                                  m->globalPosition(), m->button(), m->buttons(),
+                                  m->modifiers()});
+        }
+        return true;
     }
     case QEvent::MouseMove: {
         const auto* m = static_cast<QMouseEvent*>(e);
@@ -552,6 +569,13 @@ InputHold::~InputHold() {
     g.holds.erase(std::remove_if(g.holds.begin(), g.holds.end(),
                                  [this](const Hold& h) { return h.id == id_; }),
                   g.holds.end());
+    if (!g.holds.empty()) return;
+    for (const InputState::Release& r : std::exchange(g.deferred, {})) {
+        if (!r.to) continue;
+        QCoreApplication::postEvent(r.to, new QMouseEvent(QEvent::MouseButtonRelease, r.local,
+                                                          r.scene, r.global, r.button,
+                                                          r.buttons, r.modifiers));
+    }
 }
 
 void RunHoldingInput(const std::function<void()>& command) {
