@@ -206,7 +206,7 @@ void ClcCtr::ShwCompetitor() {
     p.SetCurrentX(0);
     p.SetCurrentY(0);
     p.Print(text, false);
-    WrtInfText(*this, QStringLiteral("StationPair-Calculations of Flight ") +
+    hover.write(QStringLiteral("StationPair-Calculations of Flight ") +
                           QString::number(IdxFly) + QStringLiteral(" for Competitor ") +
                           QString::number(int(Val(number))) + QStringLiteral(" ..."));
 }
