@@ -14,6 +14,7 @@
 #include "flights/AltitudeCalc.h"
 #include "flights/ClcCtr.h"
 #include "flights/FlightReadings.h"
+#include "flights/FlightsSlots.h"
 #include "results/CompetitorArrays.h"
 #include "results/CompetitorList.h"
 #include "results/ResultsSlots.h"
