@@ -272,3 +272,57 @@ TEST_F(CalcChanges, ClosingAndRedrawingInNewColours) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CalcChanges, TheWindowKeysAndTheSizeGrip) {
+    ui::Form results;
+    test::RegisterPlainWorkWindow(wrk::Results, &results);
+    Open();
+    w().SetFocus();
+    Settle();
+    Press(ui::key::Return, ui::kShiftMask);
+    EXPECT_TRUE(results.IsLoaded());
+    EXPECT_EQ(OpnWrk.mid(1, 1), QStringLiteral("*"));
+    w().SetFocus();
+    Settle();
+
+    // Alt with the arrows moves the window; Alt and Ctrl with + adds a row too.
+    const int left = w().Left();
+    Press(ui::key::Right, ui::kAltMask);
+    EXPECT_EQ(w().Left(), left + 60);
+    Press(ui::key::Add, ui::kAltMask | ui::kCtrlMask);
+    EXPECT_EQ(LstClcCtr.NrwLst, 7);
+
+    // The grip dragged two rows down: the panels below the list hide meanwhile and come back
+    // under the new list.
+    QWidget* grip = w().list.SizImg.Widget();
+    uitest::Press(grip, 300, 30);
+    Settle();
+    EXPECT_FALSE(w().CmpImg.Visible());
+    EXPECT_FALSE(w().FlyPct.Visible());
+    Move(grip, 300, 30 + 2 * HghRec, ui::kLeftButton);
+    Settle();
+    uitest::Release(grip, 300, 30 + 2 * HghRec);
+    Settle();
+    EXPECT_EQ(LstClcCtr.NrwLst, 9);
+    const int L = 9 * HghRec + MrgLst + 60;
+    EXPECT_EQ(w().list.RecLstPct.Height(), L);
+    EXPECT_EQ(w().Height(), 1350 + L + 840);
+    EXPECT_TRUE(w().CmpImg.Visible());
+    EXPECT_TRUE(w().CmpPct.Visible());
+    EXPECT_TRUE(w().FlyPct.Visible());
+    EXPECT_EQ(w().CmpImg.Top(), 1350 + L + 90);
+    EXPECT_TRUE(Inked(6, 300, 700));
+
+    // Esc closes it and keeps its place.
+    const int top = w().Top();
+    Press(ui::key::Escape);
+    EXPECT_FALSE(w().IsLoaded());
+    EXPECT_EQ(OpnWrk.mid(3, 1), QStringLiteral(" "));
+    EXPECT_EQ(LstClcCtr.Lft, left + 60);
+    EXPECT_EQ(LstClcCtr.Top, top);
+    results.Unload();
+}
+
+}  // namespace
