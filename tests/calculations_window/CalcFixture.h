@@ -10,6 +10,8 @@
 #include "common/WindowTesting.h"
 #include "core/Globals.h"
 #include "core/KitSlots.h"
+#include "core/WorkPictures.h"
+#include "core/WorkWindow.h"
 #include "core/WorkWindows.h"
 #include "flights/AltitudeCalc.h"
 #include "flights/ClcCtr.h"

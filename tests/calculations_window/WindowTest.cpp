@@ -326,3 +326,39 @@ TEST_F(CalcChanges, TheWindowKeysAndTheSizeGrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// A flights window with its three flight buttons in the icon strip.
+class FlightButtons : public WorkWindow {
+public:
+    FlightButtons() : WorkWindow(wrk::Flights, LstMsrCtr) {
+        for (int n = 1; n <= 3; ++n) icons.Add(n, WorkIconPicture(n), 570.0 * (n - 1));
+    }
+
+protected:
+    void LodForm() override {
+        WorkLayout L;
+        L.width = 6735;
+        LayWorkWindow(L);
+    }
+};
+
+TEST_F(CalcChanges, ClosingShrinksTowardTheCurrentFlightButton) {
+    FlightButtons flights;
+    flights.Register();
+    Open(1, 2);
+    ShowWorkWindow(wrk::Flights);
+    Settle();
+    const QPointF c = flights.icons.Centre(2);
+    const double x = flights.Left() + c.x(), y = flights.Top() + c.y();
+    w().Unload();
+    Settle();
+    EXPECT_NEAR(w().Left(), x, 200);
+    EXPECT_NEAR(w().Top(), y, 200);
+    EXPECT_NEAR(w().Width(), 0, 200);
+    flights.Unload();
+    Settle();
+}
+
+}  // namespace
