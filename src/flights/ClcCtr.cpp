@@ -166,7 +166,6 @@ ClcCtr::ClcCtr()
     TagFrm = QStringLiteral("0501");
     SetCaption(QStringLiteral("KVR-Calculations"));
     SetFont(ui::Font{QStringLiteral("MS Sans Serif"), 8.25, true});
-    hover.blueEveryCall = true;
     refreshBeforeZoom = true;
     HdrImg().SetPicture(HeaderPicture());
     MakeIcons();

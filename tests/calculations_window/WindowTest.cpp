@@ -136,8 +136,9 @@ TEST_F(CalcChanges, TheArrowsAndTheStartNumber) {
     EXPECT_EQ(LstClcCtr.NbrRec, 6);
     EXPECT_EQ(LastWritten(),
               QStringLiteral("StationPair-Calculations of Flight 1 for Competitor 12 ..."));
+    // Numbers of no competitor, however long, change nothing.
     typeNumber(QStringLiteral("99"));
-    typeNumber(QStringLiteral("00000000000000000000012"));
+    typeNumber(QStringLiteral("40404040404040404040404040"));
     EXPECT_EQ(LstCmpCtr.IdxSel, 2);
 }
 
@@ -213,6 +214,26 @@ TEST_F(CalcChanges, HoverTexts) {
     Press(ui::key::PageUp);
     EXPECT_EQ(LastWritten(),
               QStringLiteral("StationPair-Calculations of Flight 1 for Competitor 5 ..."));
+
+    // Inactive, the idle text is written in grey; active again, in blue.
+    const auto panelHas = [this](ui::Color c) {
+        const ui::PictureBox& p = w().InfPnlPct();
+        return wintest::HasColour(w().Grab(), p.Left() + 120, p.Top() + 45, p.Left() + 4000,
+                                  p.Top() + 255, c);
+    };
+    EXPECT_TRUE(panelHas(InkBlue));
+    flights_.Show();
+    flights_.SetFocus();
+    Settle();
+    EXPECT_EQ(w().HdrImg().Top(), -900);
+    EXPECT_EQ(LastWritten(), QStringLiteral("Measure Results of Flight 1 for Competitor 5 ..."));
+    EXPECT_TRUE(panelHas(InkGrey));
+    EXPECT_FALSE(panelHas(InkBlue));
+    w().SetFocus();
+    Settle();
+    EXPECT_EQ(w().HdrImg().Top(), 0);
+    EXPECT_TRUE(panelHas(InkBlue));
+    EXPECT_FALSE(panelHas(InkGrey));
 }
 
 TEST_F(CalcChanges, AFailingReadIsReportedOnceWithAnEmptyList) {
