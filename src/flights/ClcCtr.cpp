@@ -267,6 +267,8 @@ void ClcCtr::WireList() {
                                    static_cast<ui::Control*>(&FlyPct)})
                 c->SetVisible(false);
         }
+        // The press lets events run before the drag: no other input meanwhile.
+        const ui::InputHold hold;
         gripDown(b, s, x, y);
     };
     const auto gripUp = list.SizImg.onMouseUp;

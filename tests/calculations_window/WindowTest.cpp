@@ -128,8 +128,11 @@ TEST_F(CalcChanges, TheArrowsAndTheStartNumber) {
         send(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
         Settle();
     };
+    // The results list, two rows high, follows the current competitor.
+    LstCmpCtr.NrwLst = 2;
     typeNumber(QStringLiteral("40"));
     EXPECT_EQ(LstCmpCtr.IdxSel, 3);
+    EXPECT_EQ(LstCmpCtr.IdxTop, 1);
     EXPECT_EQ(LstClcCtr.NbrRec, 0);
     typeNumber(QStringLiteral("012"));
     EXPECT_EQ(LstCmpCtr.IdxSel, 2);
