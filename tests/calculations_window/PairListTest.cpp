@@ -154,4 +154,23 @@ TEST_F(CalcWindow, FortyEightStationsListEveryPair) {
     EXPECT_EQ(LstClcCtr.IdxTop, 0);
 }
 
+TEST_F(CalcWindow, NinetyNineStationsLoadEveryPair) {
+    Stations(99);
+    Competitor(5);
+    StoredFlight(5, 1, "OK", 300,
+                 {{{"st1_index", 98}, {"st2_index", 99}, {"hgh", 310}, {"hrz_err", 1},
+                   {"vtc_err", 1}, {"sts", "OK"}},
+                  {{"st1_index", 99}, {"st2_index", 100}, {"hgh", 999}, {"sts", "OK"}}});
+    Open();
+    ASSERT_EQ(LstClcCtr.NbrRec, 4851);
+    EXPECT_EQ(Field(Line(4850), 1), QStringLiteral("97 - 99"));
+    EXPECT_EQ(Field(Line(4850), 2), QString());
+    EXPECT_EQ(Field(Line(4851), 1), QStringLiteral("98 - 99"));
+    EXPECT_EQ(Field(Line(4851), 2), QStringLiteral("310"));
+    Press(ui::key::End);
+    EXPECT_EQ(LstClcCtr.IdxTop, 4851 - LstClcCtr.NrwLst);
+    EXPECT_TRUE(Inked(LstClcCtr.NrwLst, 1400, 1800));
+    EXPECT_TRUE(rec_.messages.isEmpty());
+}
+
 }  // namespace
