@@ -12,6 +12,7 @@
 #include "core/KvrAsk.h"
 #include "core/KvrStp.h"
 #include "core/Messages.h"
+#include "flights/ClcCtr.h"
 #include "flights/FlightsSlots.h"
 #include "flights/Recalc.h"
 #include "flights/Results.h"
@@ -75,6 +76,8 @@ void InstallKvrAdServices() {
     flights.resultsEnableList = [] { CMP_CTR().ResultsEnableList(); };
     flights.resultsDrwScrBar = [] { CMP_CTR().ResultsDrwScrBar(); };
     flights.resultsSetScrPointer = [] { CMP_CTR().ResultsSetScrPointer(); };
+    RegisterCalculationsWindow();
+    flights.calculationsClose = [] { CLC_CTR().CalculationsClose(); };
     // A removal ranks the others inside its own transaction: a failure rolls it back.
     ResultsCalls().cmpClcPlacesStore = [] {
         if (const auto failure = CmpClcPlacesStore()) throw db::DbError(failure->text);

@@ -3,6 +3,7 @@
 #include "kvrad/BarPictures.h"
 #include "kvrad/ContestLoad.h"
 
+#include "flights/ClcCtr.h"
 #include "core/Colours.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
@@ -625,8 +626,9 @@ void KvrSet::KvrSetClose(int ENDx) {
 
     if (IsWorkWindowOpen(wrk::Stations)) StcCtrShwRecList();
     if (IsWorkWindowOpen(wrk::Results)) CmpCtrShwRecList();
-    RefreshWorkWindow(3);
-    RefreshWorkWindow(4);
+    // The flights window still redraws by a reload until it has a redraw of its own.
+    RefreshWorkWindow(wrk::Flights);
+    ClcCtrShwRecList();
     if (IdxLng > 0) LngKvr = LanguageCode(IdxLng);
 
     const QString dir = KvrSetDirectoryText(InpTxt[1].Text());

@@ -64,6 +64,7 @@ protected:
         // recorders) for the contest windows.
         test::WithdrawWorkWindow(wrk::Stations);
         test::WithdrawWorkWindow(wrk::Results);
+        test::WithdrawWorkWindow(wrk::Calculations);
         BarCalls().contestList.Empty();
         BarCalls().contestEditor.Empty();
         BarCalls().contestImport.Empty();
@@ -334,6 +335,8 @@ TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
     EXPECT_TRUE(ResultsCalls().cmpClcPlacesStore.Filled());
     EXPECT_TRUE(WorkWindowRegistered(wrk::Stations));
     EXPECT_TRUE(WorkWindowRegistered(wrk::Results));
+    EXPECT_TRUE(WorkWindowRegistered(wrk::Calculations));
+    EXPECT_TRUE(FlightsCalls().calculationsClose.Filled());
     // The database's own text of its errors; an error of no known kind is left to the layer.
     EXPECT_EQ(ui::UiCalls().errorText(std::make_exception_ptr(db::DbError(QStringLiteral("locked")))),
               QStringLiteral("locked"));
