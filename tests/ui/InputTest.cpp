@@ -179,6 +179,74 @@ TEST_F(Input, KeysArriveWithTheirCodesAndShiftMask) {
     EXPECT_EQ(f.log, std::vector<std::string>{"up 16 0"});
 }
 
+// The digit row typed with Shift on a German keyboard, as the window system sends it: the
+// layout's Qt key and text, the physical key's scan code (XKB: 1 is 10 ... 0 is 19). The key
+// codes are the digits, the typed characters stay the layout's.
+TEST_F(Input, ShiftedDigitKeysOfAnotherLayoutArriveAsTheirDigits) {
+    struct GermanKey {
+        Qt::Key key;
+        quint32 scanCode;
+        const char* text;
+        int code;
+    };
+    const GermanKey keys[] = {
+        {Qt::Key_Equal, 19, "=", '0'},     {Qt::Key_Dollar, 13, "$", '4'},
+        {Qt::Key_QuoteDbl, 11, "\"", '2'}, {Qt::Key_Ampersand, 15, "&", '6'},
+        {Qt::Key_ParenRight, 18, ")", '9'}, {Qt::Key_Exclam, 10, "!", '1'},
+    };
+    Recorder f;
+    f.Move(0, 0, 3000, 3000);
+    f.Show();
+    for (const GermanKey& k : keys) {
+        f.log.clear();
+        const QString text = QString::fromUtf8(k.text);
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::ShiftModifier, k.scanCode, k.key, 1, text);
+        QApplication::sendEvent(f.Widget(), &press);
+        QKeyEvent release(QEvent::KeyRelease, k.key, Qt::ShiftModifier, k.scanCode, k.key, 1, text);
+        QApplication::sendEvent(f.Widget(), &release);
+        EXPECT_EQ(f.log, (std::vector<std::string>{S("down %d 1", k.code),
+                                                    S("press %d", text[0].unicode()),
+                                                    S("up %d 1", k.code)}))
+            << k.text;
+    }
+
+    // Shift+0, 4, 2 as a start-number buffer reads them: 042.
+    QString digits;
+    f.log.clear();
+    for (const GermanKey& k : {keys[0], keys[1], keys[2]}) {
+        QKeyEvent press(QEvent::KeyPress, k.key, Qt::ShiftModifier, k.scanCode, k.key, 1,
+                        QString::fromUtf8(k.text));
+        QApplication::sendEvent(f.Widget(), &press);
+    }
+    for (const std::string& e : f.log) {
+        int code = 0, shift = 0;
+        if (std::sscanf(e.c_str(), "down %d %d", &code, &shift) == 2 && shift == kShiftMask &&
+            code >= key::D0 && code <= key::D0 + 9)
+            digits += QChar(code);
+    }
+    EXPECT_EQ(digits, QStringLiteral("042"));
+
+    // Keys beside the digit row and the keypad keep their codes by the Qt key.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        quint32 scanCode;
+        int code;
+    } others[] = {
+        {Qt::Key_ssharp, Qt::NoModifier, 20, key::BracketLeft},
+        {Qt::Key_Question, Qt::ShiftModifier, 20, key::Slash},
+        {Qt::Key_7, Qt::KeypadModifier, 79, key::Numpad0 + 7},
+        {Qt::Key_Q, Qt::NoModifier, 24, 'Q'},
+    };
+    for (const auto& o : others) {
+        f.log.clear();
+        QKeyEvent press(QEvent::KeyPress, o.key, o.mods, o.scanCode, o.key, 0);
+        QApplication::sendEvent(f.Widget(), &press);
+        ASSERT_FALSE(f.log.empty());
+        EXPECT_EQ(f.log.front(), S("down %d %d", o.code, ShiftMask(o.mods))) << o.key;
+    }
+}
+
 TEST_F(Input, KeyDownKeyPressKeyUpInOrderAndAutoRepeatReleasesFiltered) {
     Recorder f;
     f.Move(0, 0, 3000, 3000);

@@ -461,7 +461,7 @@ void Events::Key(Form* form, Control* ctl, QKeyEvent* e) {
     if (!form || !form->loaded_ || !form->enabled_) return;
     const bool press = e->type() == QEvent::KeyPress;
     if (!press && e->isAutoRepeat()) return;  // a held key is one press
-    int code = VbKeyCode(e->key(), e->modifiers());
+    int code = VbKeyCode(e->key(), e->modifiers(), e->nativeScanCode());
     int shift = ShiftMask(e->modifiers());
     // The modifier key itself is in the mask while it is down and not after its release.
     const int own = code == key::Shift ? kShiftMask

@@ -23,11 +23,26 @@ int KeypadCode(int k) {
     }
 }
 
+// The digit of a main-block digit key by its place on the keyboard, -1 for any other key or no
+// scan code: what a shifted digit key types depends on the layout (German Shift+0 is "=",
+// Shift+6 "&"), its place does not.
+int MainBlockDigit(quint32 scanCode) {
+#ifdef Q_OS_WIN
+    constexpr quint32 one = 2;  // set-1 scan codes: 1..9 are 2..10, 0 is 11
+#else
+    constexpr quint32 one = 10;  // XKB key codes (evdev + 8) of xcb, Wayland and the rest
+#endif
+    if (scanCode < one || scanCode > one + 9) return -1;
+    return scanCode == one + 9 ? 0 : int(scanCode - one) + 1;
+}
+
 }  // namespace
 
-int VbKeyCode(int k, Qt::KeyboardModifiers mods) {
+int VbKeyCode(int k, Qt::KeyboardModifiers mods, quint32 nativeScanCode) {
     if (mods & Qt::KeypadModifier) {
         if (const int c = KeypadCode(k)) return c;
+    } else if (const int d = MainBlockDigit(nativeScanCode); d >= 0) {
+        return key::D0 + d;
     }
     if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;  // same numbers
     if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
@@ -62,7 +77,7 @@ int VbKeyCode(int k, Qt::KeyboardModifiers mods) {
     case Qt::Key_Menu: return 93;
     case Qt::Key_NumLock: return key::NumLock;
     case Qt::Key_ScrollLock: return key::ScrollLock;
-    // Shifted digits of the US layout are their digit keys.
+    // Without a scan code, shifted digits of the US layout are their digit keys.
     case Qt::Key_ParenRight: return '0';
     case Qt::Key_Exclam: return '1';
     case Qt::Key_At: return '2';

@@ -30,8 +30,10 @@ inline constexpr int Semicolon = 186, Plus = 187, Comma = 188, Minus = 189, Peri
 }  // namespace key
 
 // The key code of a Qt key; keypad keys (KeypadModifier) give 96-111 for digits and operators,
-// and with NumLock off their navigation codes (Home 36, Up 38, Clear 12 ...). 0 when unknown.
-int VbKeyCode(int qtKey, Qt::KeyboardModifiers modifiers);
+// and with NumLock off their navigation codes (Home 36, Up 38, Clear 12 ...). The digit keys of
+// the main block are known by the event's native scan code when it has one (48-57 whatever the
+// layout and the shift state), else by the Qt key. 0 when unknown.
+int VbKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode = 0);
 // The shift mask of Qt modifiers (AltGr counts as Ctrl+Alt, as on the original platform).
 int ShiftMask(Qt::KeyboardModifiers modifiers);
 
