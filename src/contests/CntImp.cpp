@@ -386,12 +386,12 @@ void CntImp::CntImpLodCntList() {
         const QString path = shown + name;
         FilImp[n] = path;
         HdrImp[n] = *head;
-        QString description = CntHeadValue(*head, u"TTL");
-        if (const QString ctg = CntHeadValue(*head, u"CTG"); !ctg.isEmpty())
+        QString description = CntHeadValue(*head, "TTL");
+        if (const QString ctg = CntHeadValue(*head, "CTG"); !ctg.isEmpty())
             description += QStringLiteral(" - ") + ctg;
-        if (const QString loc = CntHeadValue(*head, u"LOC"); !loc.isEmpty())
+        if (const QString loc = CntHeadValue(*head, "LOC"); !loc.isEmpty())
             description += QStringLiteral("   ") + loc;
-        lst.TxtRec[n] = path + kFileEnd + CntHeadValue(*head, u"DTM") + kTab + description;
+        lst.TxtRec[n] = path + kFileEnd + CntHeadValue(*head, "DTM") + kTab + description;
     }
     lst.NbrRec = n;
     lst.IdxTop = 0;

@@ -12,11 +12,13 @@
 #include "platform/dbase/Value.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringView>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -60,6 +62,8 @@ CntFileText WrtCntFile(int CNTx);
 
 // ---- reading --------------------------------------------------------------------------------
 
+// The readers work on the file's Windows-1252 bytes; texts become Unicode where they are taken.
+
 // A section of a file text: its header line lies at a line start (the text's start or after a
 // line feed, without regard to case); its body runs from the next line to the next line that
 // begins with "[" (end: the start of that line, or the end of the text).
@@ -69,24 +73,24 @@ struct CntSpan {
     bool found() const { return header >= 0; }
 };
 // The first such section whose header line starts at or after `from` (a line start).
-CntSpan FindCntSection(QStringView text, QStringView header, qsizetype from = 0);
+CntSpan FindCntSection(QByteArrayView text, QByteArrayView header, qsizetype from = 0);
 
 // The keys of one section text, found in one walk over its lines. A key line is the key, "="
 // and the value; the value runs to the line's end, loses the blanks at both ends and is cut
 // before an apostrophe followed by a period. The first line of a key counts.
 class CntKeys {
 public:
-    explicit CntKeys(QStringView body);
-    // TABLE, COLUMNS, DTM, TTL, CTG or LOC (upper case); nullopt when the section lacks it.
-    std::optional<QString> Value(QStringView key) const;
+    explicit CntKeys(QByteArrayView body);
+    // TABLE, COLUMNS, DTM, TTL, CTG or LOC; nullopt when the section lacks it.
+    std::optional<QString> Value(QByteArrayView key) const;
     // The raw texts after "=" of the row keys 1, 2, ... up to the first key that is missing.
-    const std::vector<QStringView>& Rows() const { return rows_; }
+    const std::vector<QByteArrayView>& Rows() const { return rows_; }
     // A value as the key reader gives it.
-    static QStringView Clean(QStringView raw);
+    static QByteArrayView Clean(QByteArrayView raw);
 
 private:
-    std::array<std::optional<QStringView>, 6> named_;
-    std::vector<QStringView> rows_;
+    std::array<std::optional<QByteArrayView>, 6> named_;
+    std::vector<QByteArrayView> rows_;
 };
 
 // The head of a file as the import list shows it: the [CONTEST] text of its first 999
@@ -94,24 +98,29 @@ private:
 // file, and for one that cannot be read.
 std::optional<QString> RedCntHeader(const QString& nativePath);
 // A head key of such a text; empty when missing.
-QString CntHeadValue(const QString& header, QStringView key);
+QString CntHeadValue(const QString& header, QByteArrayView key);
 
 // One block of a file read and checked: its schema table, the schema column of each COLUMNS
-// entry and its row texts.
+// entry, and per row one cell per entry with the value converted for its column: kNull, a
+// whole number (Integer, Long; Boolean 0 or 1), a Single's bits, a date's Julian day, or a
+// text's place in the file (offset << 8 | length, blanks at its end dropped).
 struct CntBlock {
+    static constexpr int64_t kNull = std::numeric_limits<int64_t>::min();
     const SchemaTable* table = nullptr;
     std::vector<int> columns;
-    std::vector<QStringView> rows;
+    int rows = 0;
+    std::vector<int64_t> cells;
 };
-// A file read whole and checked: its head keys and its six blocks. The rows are views into
-// `text`, which the object keeps.
+// A file read whole and checked: its head keys and its six blocks, whose texts lie in `bytes`.
 struct CntFile {
-    QString text;
+    QByteArray bytes;
     QString dtm, ttl, ctg, loc;
     QDate date;
     std::array<CntBlock, CntSectionCount> blocks;
     int64_t size = 0;  // bytes on the disk
     int rowCount() const;
+    // The value of COLUMNS entry `entry` of row `row` of a block, as its column takes it.
+    db::Value Value(const CntBlock& b, int row, int entry) const;
 };
 
 enum class CntFault { None, Unreadable, Damaged };
@@ -125,10 +134,11 @@ struct CntReading {
 // name.
 CntReading RedCntFile(const QString& nativePath, const QString& shown);
 
-// The values of row r of block b, one per COLUMNS entry, converted for their columns; false
-// when the row is not one value per column or a piece does not fit its column (`column` then
-// tells which entry).
-bool CntRowValues(const CntBlock& b, QStringView row, std::vector<db::Value>& out, int* column);
+// The cells of a row text of block b (base: the start of the file's bytes); false when the
+// row is not one value per column or a piece does not fit its column (`column` then tells
+// which entry).
+bool CntRowCells(const CntBlock& b, const char* base, QByteArrayView row, int64_t* cells,
+                 int* column);
 
 // Stores the contest of a checked file under the index IDXcnt in one transaction: the rows of
 // a contest of that index are freed first when `replace`; each table's free rows take the

@@ -10,11 +10,13 @@
 #include "core/FormChrome.h"
 #include "core/InfoPanel.h"
 
+#include "platform/files/Numbers.h"
 #include "platform/ui/Env.h"
 
 #include <QFileInfo>
 
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 
 using namespace kvr;
@@ -146,6 +148,32 @@ TEST_F(ContestFile, ExportWritesTheContestByteForByte) {
     // The success text stays in blue; no hover code was set after it.
     EXPECT_TRUE(win_.PanelHas(colour::Blue));
     EXPECT_TRUE(win_.codes.empty());
+}
+
+TEST_F(ContestFile, EveryReadingIsWrittenInItsShortestForm) {
+    Contest(3, "Spring Cup", "S6A", QDate(2005, 5, 14));
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> mantissa(-1, 1);
+    std::uniform_int_distribution<int> exponent(-8, 9);
+    std::vector<float> values = {0.5f, -0.5f, -0.25f, 0.1f, 1e-5f, 9.999999e-6f, 1e7f, 9999999.f,
+                                 123456.7f, -1.5e7f, 3.0f, 1.4999999f, 90.f, 100.f};
+    while (values.size() < 1000)
+        values.push_back(float(mantissa(rng) * std::pow(10.0, exponent(rng))));
+    ObjDbs->BeginTrans();
+    for (size_t i = 0; i < values.size(); ++i)
+        Reading(3, 1, 1, int(i % 99) + 1, values[i], Value());
+    ObjDbs->CommitTrans();
+    const QByteArray file = Exported(3, "14052005.CNT");
+    const QByteArray block = file.mid(file.indexOf("[MEASURES]"));
+    QStringList got, expected;
+    for (const QByteArray& line : block.split('\n')) {
+        if (line.size() < 7 || line[6] != '=') continue;
+        got << QString::fromLatin1(line.split('\x0F').value(3));
+    }
+    db::RecordsetPtr rs = ObjDbs->OpenRecordset("SELECT hrz_angle FROM kvr_msr WHERE cnt_index = 3");
+    for (; !rs->Eof(); rs->MoveNext()) expected << SngText(rs->Field(0).toFloat());
+    EXPECT_EQ(got.size(), 1000);
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(ContestFile, TheSmallestContestMakesA996ByteFile) {
@@ -307,17 +335,18 @@ TEST_F(ContestFile, RowKeysHaveSixDigitsAndSevenPastRow999999) {
     EXPECT_EQ(CntRowKey(1000000), "1000000");
     EXPECT_EQ(CntRowKey(1000001), "1000001");
     // A block of 1,000,001 rows reads back whole, in order.
-    QString body = QStringLiteral("\nTABLE=kvr_clc\r\n");
-    for (int k = 1; k <= 1000001; ++k) body += CntRowKey(k) + QLatin1Char('=') + QString::number(k) + QStringLiteral("\r\n");
+    QByteArray body = "\nTABLE=kvr_clc\r\n";
+    for (int k = 1; k <= 1000001; ++k)
+        body += CntRowKey(k).toLatin1() + '=' + QByteArray::number(k) + "\r\n";
     const CntKeys keys(body);
     ASSERT_EQ(keys.Rows().size(), size_t(1000001));
-    EXPECT_EQ(keys.Rows()[999998].toString(), "999999");
-    EXPECT_EQ(keys.Rows()[999999].toString(), "1000000");
-    EXPECT_EQ(keys.Rows()[1000000].toString(), "1000001");
+    EXPECT_EQ(keys.Rows()[999998], "999999");
+    EXPECT_EQ(keys.Rows()[999999], "1000000");
+    EXPECT_EQ(keys.Rows()[1000000], "1000001");
     // A six-digit key never stands for a row past 999,999, nor a seven-digit one below.
-    const CntKeys odd(QStringLiteral("\n000001=a\r\n0000002=b\r\n000002=c\r\n"));
+    const CntKeys odd("\n000001=a\r\n0000002=b\r\n000002=c\r\n");
     ASSERT_EQ(odd.Rows().size(), size_t(2));
-    EXPECT_EQ(odd.Rows()[1].toString(), "c");
+    EXPECT_EQ(odd.Rows()[1], "c");
 }
 
 // ---- round trips ----------------------------------------------------------------------------
@@ -373,8 +402,10 @@ TEST_F(RoundTrip, ATitleThatNamesASectionComesBackWithItsStations) {
 
 TEST_F(RoundTrip, ALargeFileReadSectionAfterSection) {
     FullContest(5);
+    ObjDbs->BeginTrans();
     for (int c = 200; c < 1000; ++c)
         Competitor(5, c, "Competitor of a very large field", "GER", c, c);
+    ObjDbs->CommitTrans();
     int size = 0;
     Compare(5, "14052005.CNT", 1, &size);
     EXPECT_GT(size, 44443);
@@ -389,7 +420,9 @@ QByteArray Padded(QByteArray file, int n) {
 
 TEST_F(RoundTrip, FilesOf44443And44444BytesReadAlike) {
     FullContest(5);
+    ObjDbs->BeginTrans();
     for (int c = 200; c < 520; ++c) Competitor(5, c, "Competitor", "GER", c, c);
+    ObjDbs->CommitTrans();
     const QByteArray file = Exported(5, "14052005.CNT");
     ASSERT_LT(file.size(), 44000);
     std::vector<QStringList> stored;

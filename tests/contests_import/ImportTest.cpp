@@ -124,7 +124,10 @@ TEST_F(Import, TheSameContestKeyAsksBeforeItReplaces) {
             }));
         Contest(1, "Other", "S6A", QDate(2005, 5, 14));
         Contest(4, "Spring Cup", c.category, QDate(2005, 5, 14), c.location);
-        Competitor(4, 1, "Stored One");
+        for (const char* n : {"Stored One", "Stored Two", "Stored Three"})
+            Competitor(4, 1, n, "XYZ", 9, 9);
+        Station(4, 1);
+        Station(4, 2);
         Contest(6, "Last", "S6A", QDate(2005, 5, 15));
 
         // Declined: nothing changes, the window stays.
@@ -169,6 +172,10 @@ TEST_F(Import, TheSameContestKeyAsksBeforeItReplaces) {
         EXPECT_EQ(DbfreadRows(db_->path(), "kvr_cmp", 4),
                   QStringList({"104|Mira Holt|POL|~|~", "105|Ann Berg|SWE|~|~"}));
         EXPECT_EQ(Rows("kvr_cnt", 1) + Rows("kvr_cnt", 6), 2);
+        // What the file has fewer rows for stays freed.
+        EXPECT_EQ(Rows("kvr_cmp", 0), 1);
+        EXPECT_EQ(Rows("kvr_stc", 4), 0);
+        EXPECT_EQ(Rows("kvr_stc", 0), 2);
     }
 }
 
