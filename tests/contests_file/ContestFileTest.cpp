@@ -349,6 +349,36 @@ TEST_F(ContestFile, RowKeysHaveSixDigitsAndSevenPastRow999999) {
     EXPECT_EQ(odd.Rows()[1], "c");
 }
 
+TEST_F(ContestFile, ABlockPastRow999999KeepsCounting) {
+    Contest(3, "Spring Cup", "S6A", QDate(2005, 5, 14));
+    ObjDbs->BeginTrans();
+    {
+        db::RecordsetPtr rs = ObjDbs->OpenRecordset("kvr_msr", db::OpenMode::AppendOnly);
+        for (int i = 0; i < 1000001; ++i) {
+            rs->AddNew();
+            rs->SetField("cnt_index", 3);
+            rs->SetField("cmp_index", i / 3000 + 1);
+            rs->SetField("fly_index", i % 3 + 1);
+            rs->SetField("stc_index", i % 20 + 1);
+            rs->SetField("hrz_angle", Value(float(i % 7)));
+            rs->Update();
+        }
+    }
+    ObjDbs->CommitTrans();
+    const QByteArray file = Exported(3, "14052005.CNT");
+    for (const char* key : {"\n000001=1", "\n999999=", "\n1000000=", "\n1000001=334"})
+        EXPECT_TRUE(file.contains(key)) << key;
+    EXPECT_FALSE(file.contains("\n0999999="));
+    const QString path = drive_->onA("14052005.CNT");
+    const CntReading r = RedCntFile(path, path);
+    ASSERT_EQ(r.fault, CntFault::None) << r.message.toStdString();
+    EXPECT_EQ(r.file->blocks[4].rows, 1000001);
+    // The last row read back: competitor 334, station 1, reading 1.
+    EXPECT_EQ(r.file->Value(r.file->blocks[4], 1000000, 0).toInt(), 334);
+    EXPECT_EQ(r.file->Value(r.file->blocks[4], 1000000, 2).toInt(), 1);
+    EXPECT_EQ(r.file->Value(r.file->blocks[4], 1000000, 3).toFloat(), float(1000000 % 7));
+}
+
 // ---- round trips ----------------------------------------------------------------------------
 
 class RoundTrip : public ContestFile {
@@ -409,6 +439,23 @@ TEST_F(RoundTrip, ALargeFileReadSectionAfterSection) {
     int size = 0;
     Compare(5, "14052005.CNT", 1, &size);
     EXPECT_GT(size, 44443);
+}
+
+TEST_F(RoundTrip, LeadingBlanksOfATitleAreLost) {
+    Contest(2, "  Lead Cup", "S6A", QDate(2005, 5, 14));
+    Export(2);
+    ASSERT_EQ(rec_.messages, QStringList());
+    const QString path = drive_->onA("14052005.CNT");
+    EXPECT_TRUE(test::readBytes(path).contains("\r\nTTL=  Lead Cup\r\n"));
+    CntReading r = RedCntFile(path, path);
+    ASSERT_EQ(r.fault, CntFault::None) << r.message.toStdString();
+    EXPECT_EQ(r.file->ttl, "Lead Cup");
+    QTemporaryDir other;
+    OpenOther(other);
+    ASSERT_FALSE(StoCntFile(*r.file, 1, false).has_value());
+    ObjDbs.reset();
+    ASSERT_EQ(DbfreadRows(other.path(), "kvr_cnt", 1).size(), 1);
+    EXPECT_TRUE(DbfreadRows(other.path(), "kvr_cnt", 1)[0].startsWith("Lead Cup|"));
 }
 
 // A file of exactly n bytes: the file of a contest with a note line added at its end.

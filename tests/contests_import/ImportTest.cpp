@@ -315,6 +315,20 @@ TEST_F(Import, AWriteFailingHalfWayChangesNothing) {
     }
 }
 
+TEST_F(Import, AFailingContestKeyTestIsReported) {
+    OnA("14052005.CNT", SpringCup());
+    const Outcome o = Run([](CntImp& w) {
+        ObjDbs->DropTable("kvr_cnt");
+        Enter(w);
+    });
+    ASSERT_EQ(rec_.messages.size(), 1);
+    EXPECT_FALSE(rec_.messages[0].contains("DataFile"));
+    EXPECT_TRUE(o.open);
+    EXPECT_EQ(IdxImp, 0);
+    EXPECT_EQ(StsDbs, 2);
+    EXPECT_EQ(rec_.questions, QStringList());
+}
+
 TEST_F(Import, AVanishedFileOrDisk) {
     struct Case {
         const char* name;
