@@ -2,7 +2,8 @@
 // by its contest data file: the export command writing the file, the import into a database
 // without the contest and again over it (its freed rows reused), beside the database layer's
 // raw append of the same rows in one transaction. One run of each, in that order; the figures
-// are the clock's and the process's CPU time.
+// are the clock's and the process's CPU time. An import over the same rows finds them as they
+// are and rewrites none; a last run imports the contest changed in every reading.
 #include "contests/ContestFile.h"
 #include "core/DataBase.h"
 #include "core/FormChrome.h"
@@ -39,7 +40,7 @@ double CpuSeconds() {
 struct Timing {
     double wall = 0, cpu = 0;
 };
-Timing gExport, gImportNew, gImportOver, gRaw;
+Timing gExport, gImportNew, gImportOver, gImportChanged, gRaw;
 int64_t gFileSize = 0;
 int gRows = 0;
 
@@ -158,10 +159,10 @@ void BM_Export(benchmark::State& state) {
 }
 
 // The import's work: the file read and checked whole, the contest key, the rows stored.
-void ImportInto(bool over, Timing* into) {
+void ImportInto(bool over, Timing* into, const QString& name = QStringLiteral("14052005.CNT")) {
     ObjDbs = db::Database::Open(gTarget, ConDbs);
     ObjDbs->OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM kvr_clc"));
-    const QString path = QDir(gDriveA).filePath(QStringLiteral("14052005.CNT"));
+    const QString path = QDir(gDriveA).filePath(name);
     Measure(into, [&] {
         CntReading r = RedCntFile(path, path);
         if (!r.file) {
@@ -192,6 +193,26 @@ void BM_ImportOverItFreedRowsReused(benchmark::State& state) {
     for (auto _ : state) ImportInto(true, &gImportOver);
 }
 
+// The contest changed in every reading and pair height, exported again and imported over
+// the stored one: each of its rows is rewritten.
+void BM_ImportOverItChanged(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        ObjDbs = db::Database::Open(gSource, ConDbs);
+        ObjDbs->Execute(QStringLiteral("UPDATE kvr_msr SET hrz_angle = hrz_angle + 1 WHERE "
+                                       "cnt_index = 1"));
+        ObjDbs->Execute(QStringLiteral("UPDATE kvr_clc SET hgh = hgh + 1 WHERE cnt_index = 1"));
+        const CntFileText file = WrtCntFile(1);
+        ObjDbs.reset();
+        QFile out(QDir(gDriveA).filePath(QStringLiteral("CHANGED.CNT")));
+        if (!out.open(QIODevice::WriteOnly) || out.write(file.bytes) != file.bytes.size())
+            std::fprintf(stderr, "the changed file was not written\n");
+        out.close();
+        state.ResumeTiming();
+        ImportInto(true, &gImportChanged, QStringLiteral("CHANGED.CNT"));
+    }
+}
+
 void BM_RawAppendOfTheSameRows(benchmark::State& state) {
     for (auto _ : state) {
         const QString dir = gHome->filePath(QStringLiteral("RAW"));
@@ -204,6 +225,7 @@ void BM_RawAppendOfTheSameRows(benchmark::State& state) {
 BENCHMARK(BM_Export)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportIntoADatabaseWithoutIt)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ImportOverItFreedRowsReused)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportOverItChanged)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RawAppendOfTheSameRows)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
@@ -221,9 +243,10 @@ int main(int argc, char** argv) {
     } lines[] = {{"export", gExport},
                  {"import into a database without it", gImportNew},
                  {"import over it (freed rows reused)", gImportOver},
+                 {"import over it, every reading changed", gImportChanged},
                  {"raw append of the same rows", gRaw}};
     for (const auto& l : lines)
-        std::printf("%-36s %7.3f s clock, %7.3f s CPU; %.2f x / %.2f x the raw append\n", l.name,
+        std::printf("%-38s %7.3f s clock, %7.3f s CPU; %.2f x / %.2f x the raw append\n", l.name,
                     l.t.wall, l.t.cpu, gRaw.wall > 0 ? l.t.wall / gRaw.wall : 0,
                     gRaw.cpu > 0 ? l.t.cpu / gRaw.cpu : 0);
     std::printf("goals: import at most 2 x, export at most 1 x the raw append\n");
