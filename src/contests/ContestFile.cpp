@@ -294,6 +294,8 @@ CntFileText WrtCntFile(int CNTx) {
         }
         b.Line(columns);
         const qsizetype rowRoom = 16 + qsizetype(fields.size()) * (kValueRoom + 1);
+        // Room for the block at once, as its rows mostly need it: no copying as it grows.
+        b.Room(qsizetype(rs->RecordCount()) * qsizetype(10 + 5 * fields.size()) + rowRoom);
         int k = 0;
         for (; !rs->Eof(); rs->MoveNext()) {
             ++k;
