@@ -5,6 +5,7 @@
 #include "kvrad/KvrCtr.h"
 
 #include "contests/CntEdt.h"
+#include "contests/CntImp.h"
 #include "contests/CntLst.h"
 #include "core/DataBase.h"
 #include "core/InfoPanel.h"
@@ -88,6 +89,7 @@ void InstallKvrAdServices() {
     // The contest windows; an import that replaced the current contest loads it again.
     BarCalls().contestList = ShowCntLst;
     BarCalls().contestEditor = ShowCntEdt;
+    BarCalls().contestImport = ShowCntImp;
     CntLstCalls().loadContest = [] { KVR_CTR().ChangeContest(); };
     // What the stations subsystem asks of the flights and results subsystems.
     StationsSlots& stations = StationsCalls();

@@ -329,6 +329,7 @@ TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
     EXPECT_TRUE(BarCalls().printResults.Filled());
     EXPECT_TRUE(BarCalls().contestList.Filled());
     EXPECT_TRUE(BarCalls().contestEditor.Filled());
+    EXPECT_TRUE(BarCalls().contestImport.Filled());
     EXPECT_TRUE(FlightsCalls().stationsSetEnabled.Filled());
     EXPECT_TRUE(FlightsCalls().resultsShow.Filled());
     EXPECT_TRUE(FlightsCalls().resultsSetEnabled.Filled());
