@@ -95,6 +95,7 @@ protected:
         };
     }
     void TearDown() override {
+        if (hoverWrite_) w().hover.write = std::move(hoverWrite_);
         BsyCtr = 1;
         for (ui::Form* f : {static_cast<ui::Form*>(&MSR_CTR()), static_cast<ui::Form*>(&CMP_CTR()),
                             &calculations_})
@@ -139,8 +140,19 @@ protected:
     QString Field(int station, int k) { return LineField(LstMsrCtr.TxtRec[station], k); }
     QImage ListImage() { return w().list.RecLstPct.PersistentImage(); }
 
+    // From now on every text the hover code writes is also written down in written_.
+    void RecordHoverTexts() {
+        hoverWrite_ = w().hover.write;
+        w().hover.write = [this](const QString& t) {
+            written_ << t;
+            hoverWrite_(t);
+        };
+    }
+
     test::Recorder rec_;
     QStringList refreshes_;
+    QStringList written_;
+    std::function<void(const QString&)> hoverWrite_;
     std::unique_ptr<test::TempDatabase> db_;
     ui::Form calculations_;
 };
