@@ -369,6 +369,10 @@ void MsrCtr::Activated() {
 
 void MsrCtr::Deactivated() { ShowEditor(false); }
 
+void MsrCtr::OnHeaderDragEnd() {
+    if (ValFrmPct.Visible()) ValInpTxt.SetFocus();
+}
+
 // ---- hover codes ----------------------------------------------------------------------------
 
 void MsrCtr::SetInfText(int code) {

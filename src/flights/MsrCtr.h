@@ -92,6 +92,7 @@ protected:
     void HidePanels() override;
     void Activated() override;
     void Deactivated() override;
+    void OnHeaderDragEnd() override;
 
 private:
     void MakeControls();

@@ -5,6 +5,7 @@
 
 #include "core/HoverCodes.h"
 #include "flights/FlightsSlots.h"
+#include "flights/Recalc.h"
 #include "platform/ui/Env.h"
 
 #include <QFile>
@@ -242,6 +243,99 @@ TEST_F(FlightsWindow, ClosingKeepsThePlaceAndReleasesTheIcon) {
     EXPECT_EQ(LstMsrCtr.Top, 900);
     EXPECT_EQ(closed, std::vector<int>{3});
     KitCalls().workWindowClosed = [](int) {};
+}
+
+}  // namespace kvr::flightstest
+
+namespace kvr::flightstest {
+
+TEST_F(FlightsWindow, HotSpotsSkipTheCurrentFlightAndCtrlEnterRunsThem) {
+    Contestants(3, {1});
+    MsrCtr& m = Open(1, 2);
+    std::vector<int> codes;
+    for (int i = 0; i < 6; ++i) {
+        Press(key::Tab, ui::kCtrlMask);
+        codes.push_back(m.IdxHov);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{201, 203, 240, 248, 300, 201}));
+    Press(key::Tab, ui::kCtrlMask);
+    ASSERT_EQ(m.IdxHov, 203);
+    Press(key::Return, ui::kCtrlMask);
+    EXPECT_EQ(IdxFly, 3);
+    EXPECT_EQ(m.icons.WrkCtrImg[3].Top(), -600);
+}
+
+TEST_F(FlightsWindow, TheStatusButtonsActOnTheFlight) {
+    Contestants(3, {1});
+    MsrCtr& m = Open();
+    Click(m.FlyTrkImg.Widget(), 60, 60, ui::kRightButton);
+    Settle();
+    EXPECT_EQ(StsCmp(1, 1), "TL");
+    EXPECT_EQ(LiveRows(1, 1), (Live{3, 1, 0}));
+    Click(m.FlyDsqImg.Widget(), 60, 60);
+    Settle();
+    EXPECT_EQ(StsCmp(1, 1), "DQ");
+    EXPECT_EQ(m.FlyDsqImg.Top(), -600);
+    EXPECT_EQ(m.FlyTrkImg.Top(), 0);
+    Click(m.FlyRmvImg.Widget(), 60, 60);
+    Settle();
+    EXPECT_EQ(StsCmp(1, 1), "");
+    EXPECT_EQ(LiveRows(1, 1), (Live{0, 0, 0}));
+    // Nothing left to remove: the button does nothing.
+    const int beeps = ui::BeepCount();
+    Click(m.FlyRmvImg.Widget(), 60, 60);
+    Settle();
+    EXPECT_EQ(ui::BeepCount(), beeps);
+}
+
+TEST_F(FlightsWindow, LeavingARowWithTheSameReadingsCalculatesNothing) {
+    Contestants(3, {1});
+    StoreReading(1, 1, 1, 10.0f, 20.0f);
+    StoreReading(1, 1, 2, 300.0f, 25.0f);
+    MsrCtr& m = Open();
+    // Row 1 as it was: no calculation (a calculation ends with a beep).
+    const int beeps = ui::BeepCount();
+    Press(key::Down);
+    EXPECT_EQ(ui::BeepCount(), beeps);
+    EXPECT_EQ(LiveRows(1, 1), (Live{2, 0, 0}));
+    // Typing the other station's vertical again as it is: still nothing.
+    Press(key::Tab);
+    TypeKeys(" 25");
+    Press(key::Up);
+    EXPECT_EQ(ui::BeepCount(), beeps);
+    // A changed one: stored at the column change, the two stations calculated once the row is
+    // left.
+    Press(key::Left, ui::kCtrlMask);
+    ASSERT_EQ(m.IdxInp, 0);
+    TypeKeys(" 11");
+    Press(key::Tab);
+    EXPECT_EQ(LiveRows(1, 1), (Live{2, 0, 0})) << "a column change does not calculate";
+    Press(key::Tab);
+    EXPECT_EQ(ui::BeepCount(), beeps + 1);
+    EXPECT_EQ(LiveRows(1, 1), (Live{2, 1, 3}));
+    EXPECT_EQ(m.MsrHrz[1], 11.0f);
+}
+
+}  // namespace kvr::flightstest
+
+namespace kvr::flightstest {
+
+TEST_F(FlightsWindow, TheContestRecalculationShowsItsFlightsHere) {
+    Contestants(3, {1, 2});
+    StoreReading(1, 2, 1, 10.0f, 20.0f);
+    StoreReading(1, 2, 2, 300.0f, 25.0f);
+    MsrCtr& m = Open(2, 3);
+    StsCmp(2, 1) = QStringLiteral("NC");
+    FlightsCalls().doEvents = [] { ui::DoEvents(); };
+    CntClcFlights();
+    Settle();
+    EXPECT_EQ(IdxFly, 1);
+    EXPECT_EQ(LstCmpCtr.IdxSel, 1);
+    EXPECT_TRUE(m.Enabled());
+    EXPECT_EQ(m.icons.WrkCtrImg[1].Top(), -600);
+    EXPECT_EQ(m.icons.WrkCtrImg[2].Top(), 0);
+    EXPECT_EQ(LiveRows(1, 2).fly, 1) << "the flight with readings was calculated";
+    EXPECT_TRUE(rec_.messages.isEmpty()) << rec_.messages.join("|").toStdString();
 }
 
 }  // namespace kvr::flightstest
