@@ -339,3 +339,29 @@ TEST_F(FlightsWindow, TheContestRecalculationShowsItsFlightsHere) {
 }
 
 }  // namespace kvr::flightstest
+
+namespace kvr::flightstest {
+
+TEST_F(FlightsWindow, TheThumbHidesTheEditorAndTheRowCountIsNotKept) {
+    ui::Host::Get().SetScreenSize(1024, 310);
+    Contestants(12, {1});
+    MsrCtr& m = Open();
+    QWidget* thumb = m.list.ScrPntPct.Widget();
+    uitest::Press(thumb, 60, 60);
+    Settle();
+    EXPECT_FALSE(m.ValFrmPct.Visible());
+    EXPECT_EQ(LstMsrCtr.IdxSel, 0);
+    Release(thumb, 60, 60);
+    Settle();
+    EXPECT_EQ(LstMsrCtr.IdxSel, 1);
+    EXPECT_TRUE(m.ValFrmPct.Visible());
+    EXPECT_TRUE(m.ValInpTxt.HasFocus());
+    // Fewer rows by Alt-, then closed and opened again: as many rows as room for.
+    Press(key::Subtract, ui::kAltMask);
+    EXPECT_EQ(LstMsrCtr.NrwLst, 7);
+    Press(key::Escape);
+    Open();
+    EXPECT_EQ(LstMsrCtr.NrwLst, 8);
+}
+
+}  // namespace kvr::flightstest
