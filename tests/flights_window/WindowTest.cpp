@@ -70,6 +70,12 @@ TEST_F(FlightsWindow, LayoutRowsAndTheEditorAtTheirTwips) {
                                     ColRec))
         << "an empty row";
     EXPECT_EQ(PixelAt(img, 90, MrgLst), ColFrm) << "the selection frame on row 1";
+    // The competitor above the list in dark blue with its white shadow, below the list.
+    const QImage panel = m.CmpPct.PersistentImage();
+    EXPECT_TRUE(wintest::HasColour(panel, 0, 0, 3000, 225, 0x800000));
+    EXPECT_TRUE(wintest::HasColour(panel, 0, 0, 3000, 225, 0xFFFFFF));
+    EXPECT_EQ(m.CmpImg.Top(), 1350 + RecordList::ListHeight(3) + 90);
+    EXPECT_EQ(m.SetPct.Left(), 4905);
     // The editor on the horizontal cell of row 1, its right edge on TabStp(2).
     EXPECT_TRUE(m.ValFrmPct.Visible());
     EXPECT_EQ(m.ValFrmPct.Left() + m.ValFrmPct.Width(), 3600);
