@@ -15,6 +15,7 @@
 #include "core/Messages.h"
 #include "flights/ClcCtr.h"
 #include "flights/FlightsSlots.h"
+#include "flights/MsrCtr.h"
 #include "flights/Recalc.h"
 #include "flights/Results.h"
 #include "platform/files/Home.h"
@@ -77,6 +78,7 @@ void InstallKvrAdServices() {
     flights.resultsEnableList = [] { CMP_CTR().ResultsEnableList(); };
     flights.resultsDrwScrBar = [] { CMP_CTR().ResultsDrwScrBar(); };
     flights.resultsSetScrPointer = [] { CMP_CTR().ResultsSetScrPointer(); };
+    RegisterFlightsWindow();  // with its slots of the flight calculation
     RegisterCalculationsWindow();
     flights.calculationsClose = [] { CLC_CTR().CalculationsClose(); };
     // A removal ranks the others inside its own transaction: a failure rolls it back.

@@ -4,6 +4,7 @@
 #include "kvrad/ContestLoad.h"
 
 #include "flights/ClcCtr.h"
+#include "flights/MsrCtr.h"
 #include "core/Colours.h"
 #include "core/DataBase.h"
 #include "core/Globals.h"
@@ -626,8 +627,8 @@ void KvrSet::KvrSetClose(int ENDx) {
 
     if (IsWorkWindowOpen(wrk::Stations)) StcCtrShwRecList();
     if (IsWorkWindowOpen(wrk::Results)) CmpCtrShwRecList();
-    // The flights window still redraws by a reload until it has a redraw of its own.
-    RefreshWorkWindow(wrk::Flights);
+    // A redraw, not a reload: a value being typed in the flights window stays.
+    MsrCtrShwRecList();
     ClcCtrShwRecList();
     if (IdxLng > 0) LngKvr = LanguageCode(IdxLng);
 

@@ -5,12 +5,14 @@
 #include "core/ValueFormats.h"
 #include "flights/AltitudeCalc.h"
 #include "flights/FlightReadings.h"
+#include "flights/MsrShw.h"
 #include "platform/files/Numbers.h"
 #include "platform/ui/Env.h"
 
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace kvr::flightstest {
 
@@ -138,10 +140,22 @@ TEST_F(FlightsWindow, ANewReadingIsCalculatedAfterThePlanView) {
     TypeKeys(" " + turned);
     Press(key::Tab);
     EXPECT_EQ(PairErrors(), before);
-    // The plan view fills HrzAng/VtcAng from the tables while it is up.
+    // The plan view fills HrzAng/VtcAng from the tables while it is up; Esc closes it.
     HrzAng[1] = 0;
+    bool planShown = false;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        MsrShw& plan = MSR_SHW();
+        if (!plan.IsLoaded() || !plan.Visible()) return;
+        planShown = true;
+        closer.stop();
+        uitest::Key(plan, key::Escape);
+    });
+    closer.start();
     Press(key::F4);
-    HrzAng[1] = float(Val(turned));
+    EXPECT_TRUE(planShown);
+    EXPECT_EQ(HrzAng[1], float(Val(turned))) << "the stored reading";
     Press(key::Tab);
     EXPECT_NE(PairErrors(), before) << "the row left is calculated";
     EXPECT_EQ(m.MsrHrz[1], float(Val(turned)));

@@ -64,6 +64,7 @@ protected:
         // recorders) for the contest windows.
         test::WithdrawWorkWindow(wrk::Stations);
         test::WithdrawWorkWindow(wrk::Results);
+        test::WithdrawWorkWindow(wrk::Flights);
         test::WithdrawWorkWindow(wrk::Calculations);
         BarCalls().contestList.Empty();
         BarCalls().contestEditor.Empty();
@@ -336,7 +337,10 @@ TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
     EXPECT_TRUE(ResultsCalls().cmpClcPlacesStore.Filled());
     EXPECT_TRUE(WorkWindowRegistered(wrk::Stations));
     EXPECT_TRUE(WorkWindowRegistered(wrk::Results));
+    EXPECT_TRUE(WorkWindowRegistered(wrk::Flights));
     EXPECT_TRUE(WorkWindowRegistered(wrk::Calculations));
+    EXPECT_TRUE(FlightsCalls().flightsSetEnabled.Filled());
+    EXPECT_TRUE(FlightsCalls().msrCtrLodFlight.Filled());
     EXPECT_TRUE(FlightsCalls().calculationsClose.Filled());
     // The database's own text of its errors; an error of no known kind is left to the layer.
     EXPECT_EQ(ui::UiCalls().errorText(std::make_exception_ptr(db::DbError(QStringLiteral("locked")))),
