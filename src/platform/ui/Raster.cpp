@@ -47,8 +47,12 @@ inline void Plot(QImage& img, i64 x, i64 y, QRgb c) {
 
 QRect Fill(QImage& img, Rect64 r, QRgb color) {
     const QRect c = OnImage(img, r);
+    if (c.isEmpty()) return c;
+    // The image detaches once, not on every row.
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
     for (int y = c.top(); y <= c.bottom(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line + c.left(), line + c.right() + 1, color);
     }
     return c;

@@ -249,7 +249,12 @@ Color Canvas::Point(double x, double y) const {
 }
 
 void Canvas::Refresh() {
-    shown_ = persistent_.copy();
+    // Into the shown image's own pixels where it has the persistent image's size and format.
+    if (shown_.size() == persistent_.size() && shown_.format() == persistent_.format() &&
+        shown_.depth() == 32 && shown_.isDetached())
+        CopyPixels(shown_, persistent_, persistent_.rect());
+    else
+        shown_ = persistent_.copy();
     if (!autoRedraw_) RaisePaint();
     ownDirty_ += shown_.rect();
     if (widget_ && widget_->isVisible()) widget_->repaint();
@@ -299,7 +304,8 @@ void Canvas::DoLine(double x1, double y1, double x2, double y2, Color c) {
 
 void Canvas::DoBox(double x1, double y1, double x2, double y2, Color outline, Color fill) {
     raster::Pen pen{ToQRgb(outline), drawWidth_, drawStyle_};
-    if (fill == outline && drawWidth_ <= 1) pen.style = DrawStyle::Solid;  // a filled box
+    // A filled box: its one-pixel outline lies on pixels the fill gives the same colour.
+    if (fill == outline && drawWidth_ <= 1) pen.style = DrawStyle::Invisible;
     Drawn(raster::Box(Target(), At(x1, y1), At(x2, y2), pen, fill != kNoColor, ToQRgb(fill)));
 }
 
