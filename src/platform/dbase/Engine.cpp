@@ -161,6 +161,7 @@ void Core::refresh(Table& t) {
         const QString p = FindFile(dir, t.key + QStringLiteral(".DBF"));
         if (p.isEmpty()) {
             const QString key = t.key;
+            dropPlans();
             tables_.erase(key);
             throwMissing(dir, key);
         }
@@ -374,6 +375,7 @@ void Core::rollback() {
 }
 
 void Core::dropChanges() {
+    dropPlans();
     // The tables read their files again; the indexes follow the rows that go back.
     for (const auto& t : touched_) {
         if (!t->changed) continue;
@@ -631,6 +633,7 @@ void Core::commitChanges() {
 
 void Core::beginDefinition() {
     checkOpen();
+    dropPlans();
     if (readOnly)
         throw DbError(QStringLiteral("The database %1 is open for reading only.").arg(dir));
     if (explicitTxn_)
