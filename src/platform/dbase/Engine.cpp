@@ -124,9 +124,14 @@ bool Core::tableFileExists(const QString& name) const {
 
 std::shared_ptr<Table> Core::table(const QString& name) {
     checkOpen();
-    if (!validTableName(name))
-        throw DbError(QStringLiteral("\"%1\" is not a table name.").arg(name));
-    const QString key = name.toLower();
+    // Statement after statement names the same table: its checked lower-case key is kept.
+    if (lastKey_.isEmpty() || name != lastName_) {
+        if (!validTableName(name))
+            throw DbError(QStringLiteral("\"%1\" is not a table name.").arg(name));
+        lastKey_ = name.toLower();
+        lastName_ = name;
+    }
+    const QString key = lastKey_;
     std::shared_ptr<Table> t;
     auto it = tables_.find(key);
     if (it == tables_.end()) {

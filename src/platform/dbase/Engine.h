@@ -88,6 +88,7 @@ public:
 private:
     LockFile lock_;
     std::unordered_map<QString, std::shared_ptr<Table>> tables_;
+    QString lastName_, lastKey_;  // the name table() was last asked for, and its key
     uint64_t epoch_ = 1;
     bool writerTurn_ = false;  // this connection holds the writer slot
     bool explicitTxn_ = false;
