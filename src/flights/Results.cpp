@@ -98,11 +98,10 @@ std::optional<DbFailure> CmpClcPlacesStore() {
         if (place == PlcCmp(j)) continue;
         if (!ObjDbs) return DbFailure{2, QStringLiteral("- The DataBase is not open -")};
         try {
-            ObjDbs->Execute(QStringLiteral("UPDATE kvr_cmp SET place = %1 WHERE cnt_index = %2 "
-                                           "AND cmp_index = %3")
-                                .arg(place)
-                                .arg(IdxCnt)
-                                .arg(CmpIndexOfRow(j)));
+            // One text for every row: the engine finds it parsed without reading it again.
+            ObjDbs->Execute(QStringLiteral("UPDATE kvr_cmp SET place = ? WHERE cnt_index = ? "
+                                           "AND cmp_index = ?"),
+                            {db::Value(place), db::Value(IdxCnt), db::Value(CmpIndexOfRow(j))});
         } catch (const db::DbError& e) {
             return DbFailure{2, e.text()};
         } catch (const std::exception& e) {

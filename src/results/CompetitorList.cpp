@@ -21,23 +21,45 @@ QChar closerChar(int k) { return QChar(char16_t(k)); }
 bool resultsWindowOpen() { return IsWorkWindowOpen(wrk::Results); }
 
 // Position (0-based) of the closer of field k, walking the fields from the start; -1 when the
-// line has no such field.
+// line has no such field. One pass over the characters: every row of a list is read so.
 qsizetype closerPos(const QString& line, int k) {
-    qsizetype from = 0;
-    for (int j = 1; j <= k; ++j) {
-        const qsizetype p = line.indexOf(closerChar(j), from);
-        if (p < 0) return -1;
-        if (j == k) return p;
-        from = p + 1;
-    }
+    const QChar* d = line.constData();
+    int j = 1;
+    for (qsizetype i = 0, n = line.size(); i < n; ++i)
+        if (d[i].unicode() == j) {
+            if (j == k) return i;
+            ++j;
+        }
     return -1;
+}
+
+// The closers of fields a and b (0 < a < b) in one walk; false when the line lacks one.
+bool closerPair(const QString& line, int a, int b, qsizetype* pa, qsizetype* pb) {
+    const QChar* d = line.constData();
+    int j = 1;
+    for (qsizetype i = 0, n = line.size(); i < n; ++i)
+        if (d[i].unicode() == j) {
+            if (j == a) *pa = i;
+            if (j == b) {
+                *pb = i;
+                return true;
+            }
+            ++j;
+        }
+    return false;
 }
 
 // Replaces everything between the closer of field `before` and the closer of field `last`.
 void replaceFields(int RECx, int before, int last, const QString& text) {
     QString& line = LstCmpCtr.TxtRec[RECx];
-    const qsizetype a = closerPos(line, before);
-    const qsizetype b = closerPos(line, last);
+    qsizetype a = -1, b = -1;
+    if (before >= 1 && last > before) {
+        if (!closerPair(line, before, last, &a, &b)) return;
+        line.replace(a + 1, b - (a + 1), text);
+        return;
+    }
+    a = closerPos(line, before);
+    b = closerPos(line, last);
     if (a < 0 || b < 0) return;
     line = line.left(a + 1) + text + line.mid(b);
 }
@@ -98,10 +120,14 @@ void enableList();
 }  // namespace
 
 QString LineField(const QString& line, int k) {
-    const qsizetype end = closerPos(line, k);
-    if (end < 0) return QString();
-    const qsizetype begin = k == 1 ? 0 : closerPos(line, k - 1) + 1;
-    return line.mid(begin, end - begin);
+    qsizetype begin = -1, end = -1;
+    if (k == 1) {
+        end = closerPos(line, 1);
+        if (end < 0) return QString();
+        return line.left(end);
+    }
+    if (k < 1 || !closerPair(line, k - 1, k, &begin, &end)) return QString();
+    return line.mid(begin + 1, end - (begin + 1));
 }
 
 QString CmpCtrGetLine(int RECx) {

@@ -118,6 +118,60 @@ TEST(DbaseStatements, TextsThatDifferOnlyInTheirNumbersGiveTheirOwnRows) {
                 }).contains(QLatin1String("WHERE hgh > ? AND hgh < 135")));
 }
 
+// An UPDATE run again is bound anew where its table is not the one it was bound to: each run
+// with its own numbers and parameters (of either kind), across a rollback and an index added,
+// and after the table was made again with its columns in another order, by this connection
+// or by another one.
+TEST(DbaseStatements, AnUpdateRunAgainFollowsItsValuesAndItsTable) {
+    QTemporaryDir dir;
+    auto db = Database::Open(dir.path());
+    auto make = [&](Database& on, bool swapped) {
+        using C = ColumnDef;
+        on.DropTable(QStringLiteral("t"), true);
+        on.CreateTable({QStringLiteral("t"),
+                        swapped ? std::vector<C>{{"b", ColType::Integer}, {"n", ColType::Integer}}
+                                : std::vector<C>{{"n", ColType::Integer}, {"b", ColType::Integer}}});
+        for (int n = 1; n <= 3; ++n)
+            on.Execute(QStringLiteral("INSERT INTO t (n, b) VALUES (?, 0)"), {n});
+    };
+    const QString set = QStringLiteral("UPDATE t SET b = ? WHERE n = ?");
+    const QString rows = QStringLiteral("SELECT n, b FROM t");
+    make(*db, false);
+    struct Run {
+        Value b, n;
+        int changed;
+    };
+    for (const Run& r : {Run{7, 1, 1}, Run{8, 2, 1}, Run{9, 2.5, 0}, Run{6, 3.0, 1},
+                         Run{5, 2.0, 1}})
+        EXPECT_EQ(db->Execute(set, {r.b, r.n}), r.changed) << r.n.toString().toStdString();
+    EXPECT_EQ(Query(*db, rows), QStringLiteral("1,7|2,5|3,6"));
+    db->Execute(QStringLiteral("UPDATE t SET b = 4 WHERE n = 1"));
+    db->Execute(QStringLiteral("UPDATE t SET b = 3 WHERE n = 2"));
+    EXPECT_EQ(Query(*db, rows), QStringLiteral("1,4|2,3|3,6"));
+
+    db->BeginTrans();
+    db->Execute(set, {1, 3});
+    db->Rollback();
+    db->Execute(set, {2, 1});
+    db->CreateIndex(QStringLiteral("t"), QStringLiteral("n"));
+    db->Execute(set, {1, 2});
+    EXPECT_EQ(Query(*db, rows), QStringLiteral("1,2|2,1|3,6"));
+
+    make(*db, true);
+    db->Execute(set, {8, 3});
+    EXPECT_EQ(Query(*db, rows), QStringLiteral("1,0|2,0|3,8"));
+    auto other = Database::Open(dir.path());
+    make(*other, false);
+    db->Execute(set, {9, 2});
+    EXPECT_EQ(Query(*db, rows), QStringLiteral("1,0|2,9|3,0"));
+    make(*other, true);
+    db->BeginTrans();
+    db->Execute(set, {7, 1});
+    db->Execute(set, {6, 3});
+    db->CommitTrans();
+    EXPECT_EQ(Query(*other, rows), QStringLiteral("1,7|2,0|3,6"));
+}
+
 TEST(DbaseFormat, WholeNumbersSpelledByOtherWritersCompareByTheirValue) {
     QTemporaryDir dir;
     {

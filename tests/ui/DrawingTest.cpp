@@ -4,6 +4,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -537,6 +538,58 @@ TEST_F(Drawing, TextIsDrawnInTheMappedFontAtTheCurrentPosition) {
         EXPECT_EQ(f.CurrentX(), 0);  // Print ends the line
         EXPECT_EQ(f.CurrentY(), 300 + f.TextHeight(text));
     }
+}
+
+// Texts come out as Qt draws them, pixel for pixel: the first time, and again (as kept from
+// the first time) elsewhere, in another colour, opaque, and cut at each edge of the image.
+TEST_F(Drawing, TextsDrawnAgainSetThePixelsQtSets) {
+    struct Draw {
+        Font font;
+        QString text;
+        int x, y;  // pixels
+        Color color;
+        bool opaque;
+    };
+    const Font small{QStringLiteral("MS Sans Serif"), 8.25};
+    const Font bold{QStringLiteral("Arial"), 12, true};
+    const Font italic{QStringLiteral("Courier New"), 10, false, true};
+    const QString umlauts = QStringLiteral("\u00c4\u00d6\u00dc \u00dfgjy/|");
+    const std::vector<Draw> draws = {
+        {small, QStringLiteral("Competitor 17"), 10, 10, kRed, false},
+        {small, QStringLiteral("Competitor 17"), 60, 40, kBlue, true},
+        {bold, QStringLiteral("998."), -7, 100, kRed, false},
+        {bold, QStringLiteral("998."), 185, 190, 0, false},
+        {italic, umlauts, 20, -5, kBlue, false},
+        {italic, umlauts, 30, 150, kRed, true},
+        {italic, umlauts, 31, 70, Rgb(1, 2, 3), false},
+    };
+    f.SetBackColor(kWhite);
+    QImage expected = f.PersistentImage();
+    for (const Draw& d : draws) {
+        f.SetFont(d.font);
+        f.SetForeColor(d.color);
+        f.SetFontTransparent(!d.opaque);
+        f.SetCurrentX(d.x * 15);
+        f.SetCurrentY(d.y * 15);
+        f.Print(d.text, false);
+        const QFont q = ScreenFont(d.font);
+        const QFontMetrics fm(q);
+        QPainter p(&expected);
+        if (d.opaque)
+            p.fillRect(QRect(d.x, d.y, fm.horizontalAdvance(d.text), fm.height()), Qt::white);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(q);
+        p.setPen(QColor(RedOf(d.color), GreenOf(d.color), BlueOf(d.color)));
+        p.drawText(QPoint(d.x, d.y + fm.ascent()), d.text);
+    }
+    const QImage got = f.PersistentImage();
+    ASSERT_EQ(got.size(), expected.size());
+    int differ = 0;
+    for (int y = 0; y < got.height(); ++y)
+        for (int x = 0; x < got.width(); ++x)
+            if (got.pixel(x, y) != expected.pixel(x, y)) ++differ;
+    EXPECT_EQ(differ, 0);
 }
 
 TEST_F(Drawing, PrintWithoutNewLineContinuesOnTheLine) {

@@ -124,9 +124,14 @@ bool Core::tableFileExists(const QString& name) const {
 
 std::shared_ptr<Table> Core::table(const QString& name) {
     checkOpen();
-    if (!validTableName(name))
-        throw DbError(QStringLiteral("\"%1\" is not a table name.").arg(name));
-    const QString key = name.toLower();
+    // Statement after statement names the same table: its checked lower-case key is kept.
+    if (lastKey_.isEmpty() || name != lastName_) {
+        if (!validTableName(name))
+            throw DbError(QStringLiteral("\"%1\" is not a table name.").arg(name));
+        lastKey_ = name.toLower();
+        lastName_ = name;
+    }
+    const QString key = lastKey_;
     std::shared_ptr<Table> t;
     auto it = tables_.find(key);
     if (it == tables_.end()) {
@@ -161,6 +166,7 @@ void Core::refresh(Table& t) {
         const QString p = FindFile(dir, t.key + QStringLiteral(".DBF"));
         if (p.isEmpty()) {
             const QString key = t.key;
+            dropPlans();
             tables_.erase(key);
             throwMissing(dir, key);
         }
@@ -374,6 +380,7 @@ void Core::rollback() {
 }
 
 void Core::dropChanges() {
+    dropPlans();
     // The tables read their files again; the indexes follow the rows that go back.
     for (const auto& t : touched_) {
         if (!t->changed) continue;
@@ -631,6 +638,7 @@ void Core::commitChanges() {
 
 void Core::beginDefinition() {
     checkOpen();
+    dropPlans();
     if (readOnly)
         throw DbError(QStringLiteral("The database %1 is open for reading only.").arg(dir));
     if (explicitTxn_)

@@ -21,6 +21,8 @@ namespace kvr::db {
 using CommitHook = void (*)(const char* step);
 void SetCommitHook(CommitHook hook);
 
+struct UpdatePlan;
+
 // The rows a statement selected, as a recordset sees them.
 struct ResultSet {
     std::shared_ptr<Table> table;  // the table (updatable and append-only recordsets)
@@ -86,6 +88,7 @@ public:
 private:
     LockFile lock_;
     std::unordered_map<QString, std::shared_ptr<Table>> tables_;
+    QString lastName_, lastKey_;  // the name table() was last asked for, and its key
     uint64_t epoch_ = 1;
     bool writerTurn_ = false;  // this connection holds the writer slot
     bool explicitTxn_ = false;
@@ -104,6 +107,15 @@ private:
     };
     RecentText recent_[8];
     int recentNext_ = 0;
+
+    // UPDATE statements run last, bound to their tables (the ranking runs one statement for
+    // every row): each is checked against the table and schema it was bound with before use,
+    // and all go when tables are defined or changes are dropped.
+    std::shared_ptr<UpdatePlan> plans_[4];
+    int planNext_ = 0;
+    std::vector<char> updateRows_;
+    std::vector<int64_t> updateRowNos_;
+    void dropPlans();
 
     // The parsed statement of a text, and the numbers of the text for its literals' slots.
     std::vector<char> scratch_;  // the record a recordset write puts together

@@ -39,6 +39,7 @@ struct BCond {
     // A whole-number column against a whole number fixed for the statement (1: a is the
     // column, 2: b is): compared on the field's digits without making values.
     int quick = 0;
+    int quickSide = 0;  // which operand is such a column against a fixed operand
     std::unique_ptr<BCond> l, r;
     std::unique_ptr<BQuery> sub;
 };
@@ -111,6 +112,74 @@ int orderValues(const Value& a, const Value& b) {
     return compareValues(a, b);
 }
 
+// The value of a constant or parameter operand in one run of its statement.
+Value fixedValue(const sql::Operand& o, const Params& params, const std::vector<Value>& numbers) {
+    if (o.kind == sql::Operand::Kind::Param) return params[size_t(o.param)];
+    if (o.slot >= 0 && size_t(o.slot) < numbers.size()) {
+        // The number of this text (the tree may have been parsed from another).
+        const Value& n = numbers[size_t(o.slot)];
+        if (!o.negative) return n;
+        if (n.kind() == Value::Kind::Int) return Value(-n.toInt());
+        return Value(-n.toDouble());
+    }
+    return o.lit;
+}
+
+int quickFor(const BCond& b) {
+    if (b.quickSide == 1 && b.b.v.kind() == Value::Kind::Int) return 1;
+    if (b.quickSide == 2 && b.a.v.kind() == Value::Kind::Int) return 2;
+    return 0;
+}
+
+// Equalities of the query's own indexed columns with anything fixed while its rows are
+// read (constants, parameters, columns of an enclosing query), joined by AND at the top.
+// Returns whether the condition consists of the collected equalities alone.
+bool collectKeys(BQuery& q, const BCond* c) {
+    if (!c) return false;
+    if (c->kind == Cond::Kind::And) {
+        const bool l = collectKeys(q, c->l.get());
+        const bool r = collectKeys(q, c->r.get());
+        return l && r;
+    }
+    if (c->kind != Cond::Kind::Compare || c->op != CmpOp::Eq) return false;
+    auto own = [&](const BOperand& o) {
+        return o.column && o.level == q.level && q.table->indexes.size() > size_t(o.field) &&
+               q.table->indexes[size_t(o.field)];
+    };
+    auto fixed = [&](const BOperand& o) { return !o.column || o.level < q.level; };
+    if (own(c->a) && fixed(c->b)) {
+        q.keys.push_back({c->a.field, c->b});
+        return true;
+    }
+    if (own(c->b) && fixed(c->a)) {
+        q.keys.push_back({c->b.field, c->a});
+        return true;
+    }
+    return false;
+}
+
+// The constants and parameters of a bound condition taken again from another run of its
+// statement (the tree it was bound from, with the same shape).
+void rebind(BCond& b, const Cond& c, const Params& params, const std::vector<Value>& numbers) {
+    switch (c.kind) {
+    case Cond::Kind::Compare:
+        if (!b.a.column) b.a.v = fixedValue(c.a, params, numbers);
+        if (!b.b.column) b.b.v = fixedValue(c.b, params, numbers);
+        b.quick = quickFor(b);
+        break;
+    case Cond::Kind::IsNull:
+        if (!b.a.column) b.a.v = fixedValue(c.a, params, numbers);
+        break;
+    case Cond::Kind::And:
+    case Cond::Kind::Or:
+        rebind(*b.l, *c.left, params, numbers);
+        rebind(*b.r, *c.right, params, numbers);
+        break;
+    case Cond::Kind::Not: rebind(*b.l, *c.left, params, numbers); break;
+    case Cond::Kind::Exists: break;  // plans with subqueries are not kept
+    }
+}
+
 class Binder {
 public:
     Binder(Core& core, const Params& params, const std::vector<Value>& numbers)
@@ -173,20 +242,7 @@ public:
         BOperand b;
         switch (o.kind) {
         case sql::Operand::Kind::Literal:
-            if (o.slot >= 0 && size_t(o.slot) < numbers_.size()) {
-                // The number of this text (the tree may have been parsed from another).
-                const Value& n = numbers_[size_t(o.slot)];
-                if (!o.negative)
-                    b.v = n;
-                else if (n.kind() == Value::Kind::Int)
-                    b.v = Value(-n.toInt());
-                else
-                    b.v = Value(-n.toDouble());
-            } else {
-                b.v = o.lit;
-            }
-            break;
-        case sql::Operand::Kind::Param: b.v = params_[size_t(o.param)]; break;
+        case sql::Operand::Kind::Param: b.v = fixedValue(o, params_, numbers_); break;
         case sql::Operand::Kind::Column: {
             const auto [l, i] = resolve(o.col);
             b.column = true;
@@ -224,10 +280,11 @@ private:
         case Cond::Kind::Compare:
             b->a = operand(c.a);
             b->b = operand(c.b);
-            if (wholeColumn(b->a) && !b->b.column && b->b.v.kind() == Value::Kind::Int)
-                b->quick = 1;
-            else if (wholeColumn(b->b) && !b->a.column && b->a.v.kind() == Value::Kind::Int)
-                b->quick = 2;
+            if (wholeColumn(b->a) && !b->b.column)
+                b->quickSide = 1;
+            else if (wholeColumn(b->b) && !b->a.column)
+                b->quickSide = 2;
+            b->quick = quickFor(*b);
             break;
         case Cond::Kind::IsNull: b->a = operand(c.a); break;
         case Cond::Kind::And:
@@ -242,33 +299,6 @@ private:
             break;
         }
         return b;
-    }
-
-    // Equalities of the query's own indexed columns with anything fixed while its rows are
-    // read (constants, parameters, columns of an enclosing query), joined by AND at the top.
-    // Returns whether the condition consists of the collected equalities alone.
-    bool collectKeys(BQuery& q, const BCond* c) {
-        if (!c) return false;
-        if (c->kind == Cond::Kind::And) {
-            const bool l = collectKeys(q, c->l.get());
-            const bool r = collectKeys(q, c->r.get());
-            return l && r;
-        }
-        if (c->kind != Cond::Kind::Compare || c->op != CmpOp::Eq) return false;
-        auto own = [&](const BOperand& o) {
-            return o.column && o.level == q.level && q.table->indexes.size() > size_t(o.field) &&
-                   q.table->indexes[size_t(o.field)];
-        };
-        auto fixed = [&](const BOperand& o) { return !o.column || o.level < q.level; };
-        if (own(c->a) && fixed(c->b)) {
-            q.keys.push_back({c->a.field, c->b});
-            return true;
-        }
-        if (own(c->b) && fixed(c->a)) {
-            q.keys.push_back({c->b.field, c->a});
-            return true;
-        }
-        return false;
     }
 };
 
@@ -492,7 +522,27 @@ Value addTo(const Value& base, const Value& delta, bool subtract) {
                           : base.toDouble() + delta.toDouble());
 }
 
+struct SetPlan {
+    int field;
+    BOperand value;
+    int source = -1;
+    bool subtract = false;
+};
+
 }  // namespace
+
+// An UPDATE bound to the table and schema it was bound with: found again by its parsed
+// statement, it runs with the constants and parameters of the new run put in.
+struct UpdatePlan {
+    std::shared_ptr<const sql::Statement> st;
+    std::unique_ptr<BQuery> q;
+    SchemaPtr schema;
+    std::vector<SetPlan> sets;
+};
+
+void Core::dropPlans() {
+    for (auto& p : plans_) p.reset();
+}
 
 ResultSet Core::select(const QString& sqlText, const Params& params, bool updatable) {
     std::vector<Value> numbers;
@@ -675,51 +725,80 @@ int Core::execute(const QString& sqlText, const Params& params) {
     int changed = 0;
     if (st->kind == sql::Statement::Kind::Update) {
         const sql::Update& u = *st->update;
-        Binder b(*this, params, numbers);
-        std::unique_ptr<BQuery> q = b.query(u.table, QString(), u.where.get());
-        Table& t = *q->table;
-        const DbfSchema& schema = *t.schema;
-        struct Set {
-            int field;
-            BOperand value;
-            int source = -1;
-            bool subtract = false;
-        };
-        std::vector<Set> sets;
-        b.push(q->table, QString());
-        for (const sql::Assignment& a : u.sets) {
-            Set s;
-            s.field = schema.find(a.column);
-            if (s.field < 0)
-                throw DbError(
-                    QStringLiteral("The table %1 has no column %2.").arg(t.key, a.column));
-            s.value = b.operand(a.value);
-            if (a.kind == sql::Assignment::Kind::AddTo) {
-                s.source = b.resolve(a.source).second;
-                s.subtract = a.subtract;
+        const std::shared_ptr<Table> tp = table(u.table);
+        // The statement bound to this table before: its constants and parameters taken anew.
+        std::shared_ptr<UpdatePlan> plan;
+        for (const auto& p : plans_)
+            if (p && p->st == st && p->q->table == tp && p->schema == tp->schema) {
+                plan = p;
+                break;
             }
-            sets.push_back(std::move(s));
+        if (plan) {
+            BQuery& q = *plan->q;
+            if (u.where) rebind(*q.where, *u.where, params, numbers);
+            q.keys.clear();
+            q.keysAreWhere = collectKeys(q, q.where.get());
+            for (size_t i = 0; i < u.sets.size(); ++i)
+                if (!plan->sets[i].value.column)
+                    plan->sets[i].value.v = fixedValue(u.sets[i].value, params, numbers);
+        } else {
+            plan = std::make_shared<UpdatePlan>();
+            plan->st = st;
+            Binder b(*this, params, numbers);
+            plan->q = b.query(u.table, QString(), u.where.get());
+            const Table& t = *plan->q->table;
+            plan->schema = t.schema;
+            b.push(plan->q->table, QString());
+            for (const sql::Assignment& a : u.sets) {
+                SetPlan s;
+                s.field = t.schema->find(a.column);
+                if (s.field < 0)
+                    throw DbError(
+                        QStringLiteral("The table %1 has no column %2.").arg(t.key, a.column));
+                s.value = b.operand(a.value);
+                if (a.kind == sql::Assignment::Kind::AddTo) {
+                    s.source = b.resolve(a.source).second;
+                    s.subtract = a.subtract;
+                }
+                plan->sets.push_back(std::move(s));
+            }
+            b.pop();
+            if (!plan->q->subquery) {
+                plans_[size_t(planNext_)] = plan;
+                planNext_ = (planNext_ + 1) % int(std::size(plans_));
+            }
         }
-        b.pop();
+        BQuery& q = *plan->q;
+        Table& t = *q.table;
+        const DbfSchema& schema = *t.schema;
+        const size_t rl = size_t(schema.recordLen);
+        // The new rows, in full before any row changes, side by side in one buffer.
+        std::vector<char>& rows = updateRows_;
+        std::vector<int64_t>& rowNos = updateRowNos_;
+        rows.clear();
+        rowNos.clear();
         Scopes sc(1);
-        std::vector<std::pair<int64_t, QByteArray>> out;
-        forEachMatch(*q, sc, [&](int64_t r) {
+        forEachMatch(q, sc, [&](int64_t r) {
             ++changed;
             const char* old = t.record(r);
-            QByteArray rec(old, schema.recordLen);
-            for (const Set& s : sets) {
+            const size_t at = rows.size();
+            rows.insert(rows.end(), old, old + rl);
+            char* rec = rows.data() + at;
+            for (const SetPlan& s : plan->sets) {
                 Value v = s.value.v;
                 if (s.source >= 0)
                     v = addTo(DecodeField(schema, schema.fields[size_t(s.source)], old, r), v,
                               s.subtract);
-                EncodeField(schema, schema.fields[size_t(s.field)], rec.data(), v);
+                EncodeField(schema, schema.fields[size_t(s.field)], rec, v);
             }
-            if (std::memcmp(rec.constData(), old, size_t(schema.recordLen)) != 0)
-                out.emplace_back(r, std::move(rec));
+            if (std::memcmp(rec, old, rl) != 0)
+                rowNos.push_back(r);
+            else
+                rows.resize(at);
             return true;
         });
-        for (const auto& [r, rec] : out) t.setRecord(r, rec.constData());
-        if (!out.empty()) touch(q->table);
+        for (size_t i = 0; i < rowNos.size(); ++i) t.setRecord(rowNos[i], rows.data() + i * rl);
+        if (!rowNos.empty()) touch(q.table);
     } else {
         const sql::Insert& ins = *st->insert;
         std::shared_ptr<Table> t = table(ins.table);

@@ -47,8 +47,12 @@ inline void Plot(QImage& img, i64 x, i64 y, QRgb c) {
 
 QRect Fill(QImage& img, Rect64 r, QRgb color) {
     const QRect c = OnImage(img, r);
+    if (c.isEmpty()) return c;
+    // The image detaches once, not on every row.
+    uchar* bits = img.bits();
+    const qsizetype stride = img.bytesPerLine();
     for (int y = c.top(); y <= c.bottom(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(line + c.left(), line + c.right() + 1, color);
     }
     return c;
@@ -454,6 +458,97 @@ QRect Picture(QImage& img, const QRect& target, const QImage& picture) {
     else
         p.drawImage(target, picture);
     return target;
+}
+
+// ---- TextCache -----------------------------------------------------------------------------
+
+namespace {
+
+// Kept texts per font: a list window prints a few hundred distinct ones.
+constexpr qsizetype kMaxTexts = 4096;
+// A text drawn aside in these two colour pairs must set the same pixels in both, each in the
+// ink alone: then it is plain pixels, the same wherever and in whatever colour it is drawn.
+constexpr QRgb kGround1 = 0xff000000, kInk1 = 0xffffffff;
+constexpr QRgb kGround2 = 0xff1e3c5a, kInk2 = 0xffe1c3a5;
+// Positions beyond this many pixels are left to Qt as they are.
+constexpr i64 kNear = i64(1) << 20;
+
+}  // namespace
+
+TextCache::TextCache(const QFont& font) : font_(font), metrics_(font) {}
+
+int TextCache::Width(const QString& text) {
+    const auto it = widths_.constFind(text);
+    if (it != widths_.constEnd()) return it.value();
+    if (widths_.size() >= kMaxTexts) widths_.clear();
+    const int w = metrics_.horizontalAdvance(text);
+    widths_.insert(text, w);
+    return w;
+}
+
+const TextCache::Stamp& TextCache::StampOf(const QString& text, int width) {
+    const auto it = stamps_.constFind(text);
+    if (it != stamps_.constEnd()) return it.value();
+    if (stamps_.size() >= kMaxTexts) stamps_.clear();
+    Stamp s;
+    const int h = metrics_.height();
+    // Room all round for ink beyond the cell; ink on the outermost pixels may have been cut.
+    const int mx = 2 * h + metrics_.maxWidth() + 4, my = 2 * h + 4;
+    const QSize size(width + 2 * mx, h + 2 * my);
+    if (width >= 0 && size.width() <= 8192 && size.height() <= 2048) {
+        auto drawn = [&](QRgb ground, QRgb ink) {
+            QImage im(size, QImage::Format_RGB32);
+            im.fill(ground);
+            Text(im, QPoint(mx, my), font_, text, ink, false, 0);
+            return im;
+        };
+        const QImage a = drawn(kGround1, kInk1), b = drawn(kGround2, kInk2);
+        s.plain = true;
+        for (int y = 0; y < size.height() && s.plain; ++y) {
+            const QRgb* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const QRgb* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                if (la[x] == kGround1 && lb[x] == kGround2) continue;
+                if (la[x] != kInk1 || lb[x] != kInk2 || y == 0 || x == 0 ||
+                    y == size.height() - 1 || x == size.width() - 1) {
+                    s.plain = false;
+                    break;
+                }
+                if (!s.runs.empty() && s.runs.back().y == y - my &&
+                    s.runs.back().x + s.runs.back().length == x - mx)
+                    ++s.runs.back().length;
+                else
+                    s.runs.push_back({y - my, x - mx, 1});
+            }
+        }
+        if (!s.plain) s.runs.clear();
+    }
+    return stamps_.insert(text, std::move(s)).value();
+}
+
+QRect TextCache::Draw(QImage& img, QPoint topLeft, const QString& text, QRgb color, bool opaque,
+                      QRgb back) {
+    if (text.isEmpty()) return QRect();
+    if (img.format() != QImage::Format_RGB32 || std::abs(i64(topLeft.x())) > kNear ||
+        std::abs(i64(topLeft.y())) > kNear)
+        return Text(img, topLeft, font_, text, color, opaque, back);
+    const int width = Width(text);
+    const Stamp& s = StampOf(text, width);
+    if (!s.plain) return Text(img, topLeft, font_, text, color, opaque, back);
+    const QRect cell(topLeft, QSize(width, metrics_.height()));
+    if (opaque) FillRect(img, cell, back);
+    // Qt draws a pen colour opaque.
+    const QRgb ink = color | 0xff000000u;
+    for (const Run& r : s.runs) {
+        const i64 y = i64(topLeft.y()) + r.y;
+        if (y < 0 || y >= img.height()) continue;
+        const i64 x0 = std::max<i64>(0, i64(topLeft.x()) + r.x);
+        const i64 x1 = std::min<i64>(img.width(), i64(topLeft.x()) + r.x + r.length);
+        if (x0 >= x1) continue;
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(int(y)));
+        std::fill(line + x0, line + x1, ink);
+    }
+    return cell.adjusted(-2, 0, metrics_.maxWidth(), 0);
 }
 
 }  // namespace kvr::ui::raster

@@ -4,9 +4,13 @@
 #include "Types.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPointF>
 #include <QRect>
+
+#include <vector>
 
 namespace kvr::ui::raster {
 
@@ -30,5 +34,34 @@ QRect FillRect(QImage& img, const QRect& r, QRgb color);
 QRect Text(QImage& img, QPoint topLeft, const QFont& font, const QString& text, QRgb color,
            bool opaque, QRgb back);
 QRect Picture(QImage& img, const QRect& target, const QImage& picture);
+
+// Text of one font through what Qt gave for it before: the advance of each text, and the
+// pixels it sets (drawn once aside and checked to be of one colour and unclipped), so that a
+// list that prints the same texts row after row shapes each of them once. Draw gives the
+// pixels and the rectangle of Text; a text whose drawing is not plain pixels goes to Text.
+class TextCache {
+public:
+    explicit TextCache(const QFont& font);
+    const QFont& Font() const { return font_; }
+    const QFontMetrics& Metrics() const { return metrics_; }
+    int Width(const QString& text);
+    QRect Draw(QImage& img, QPoint topLeft, const QString& text, QRgb color, bool opaque,
+               QRgb back);
+
+private:
+    struct Run {
+        int y, x, length;  // from the top-left corner of the text's cell
+    };
+    struct Stamp {
+        bool plain = false;  // false: drawn by Text every time
+        std::vector<Run> runs;
+    };
+    const Stamp& StampOf(const QString& text, int width);
+
+    QFont font_;
+    QFontMetrics metrics_;
+    QHash<QString, int> widths_;
+    QHash<QString, Stamp> stamps_;
+};
 
 }  // namespace kvr::ui::raster

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -17,6 +19,8 @@ namespace kvr::ui {
 namespace {
 
 QStringList Lines(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return QStringList{text};
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -25,24 +29,40 @@ QStringList Lines(const QString& text) {
 
 QRgb ToQRgb(Color c) { return qRgb(RedOf(c), GreenOf(c), BlueOf(c)); }
 
+// The pixels of rect from one image into the other at the same place (as a source-mode
+// drawImage does), row by row where both are of one 32-bit format.
+void CopyPixels(QImage& to, const QImage& from, const QRect& rect) {
+    if (to.format() != from.format() || from.depth() != 32) {
+        QPainter p(&to);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(rect.topLeft(), from, rect);
+        return;
+    }
+    const QRect c = rect.intersected(to.rect());
+    if (c.isEmpty()) return;
+    for (int y = c.top(); y <= c.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(to.scanLine(y)) + c.left(),
+                    reinterpret_cast<const QRgb*>(from.constScanLine(y)) + c.left(),
+                    size_t(c.width()) * sizeof(QRgb));
+}
+
 // Set while tests render a surface: a render must not count as a repaint.
 bool g_rendering = false;
 
-// Lists print many rows in few fonts: the Qt font and metrics are made once per font.
+// Lists print many rows in few fonts: the Qt font, its metrics and the texts drawn in it are
+// kept once per font.
 struct CachedFont {
     Font key;
-    QFont font;
-    QFontMetrics metrics;
+    std::shared_ptr<raster::TextCache> text;
 };
 
-const CachedFont& Cached(const Font& f) {
+raster::TextCache& Cached(const Font& f) {
     static std::vector<CachedFont> cache;
     for (const CachedFont& c : cache)
-        if (c.key == f) return c;
+        if (c.key == f) return *c.text;
     if (cache.size() >= 16) cache.erase(cache.begin());
-    const QFont q = ScreenFont(f);
-    cache.push_back(CachedFont{f, q, QFontMetrics(q)});
-    return cache.back();
+    cache.push_back(CachedFont{f, std::make_shared<raster::TextCache>(ScreenFont(f))});
+    return *cache.back().text;
 }
 
 }  // namespace
@@ -175,11 +195,7 @@ void Canvas::Drawn(const QRect& r) {
     if (autoRedraw_) {
         // What is drawn into the persistent image shows at once over its rectangle.
         const QRect c = r.intersected(persistent_.rect());
-        if (!c.isEmpty()) {
-            QPainter p(&shown_);
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(c.topLeft(), persistent_, c);
-        }
+        if (!c.isEmpty()) CopyPixels(shown_, persistent_, c);
     }
     ownDirty_ += r;
     if (widget_) widget_->update(r.translated(widget_->inset, widget_->inset));
@@ -233,7 +249,12 @@ Color Canvas::Point(double x, double y) const {
 }
 
 void Canvas::Refresh() {
-    shown_ = persistent_.copy();
+    // Into the shown image's own pixels where it has the persistent image's size and format.
+    if (shown_.size() == persistent_.size() && shown_.format() == persistent_.format() &&
+        shown_.depth() == 32 && shown_.isDetached())
+        CopyPixels(shown_, persistent_, persistent_.rect());
+    else
+        shown_ = persistent_.copy();
     if (!autoRedraw_) RaisePaint();
     ownDirty_ += shown_.rect();
     if (widget_ && widget_->isVisible()) widget_->repaint();
@@ -283,7 +304,8 @@ void Canvas::DoLine(double x1, double y1, double x2, double y2, Color c) {
 
 void Canvas::DoBox(double x1, double y1, double x2, double y2, Color outline, Color fill) {
     raster::Pen pen{ToQRgb(outline), drawWidth_, drawStyle_};
-    if (fill == outline && drawWidth_ <= 1) pen.style = DrawStyle::Solid;  // a filled box
+    // A filled box: its one-pixel outline lies on pixels the fill gives the same colour.
+    if (fill == outline && drawWidth_ <= 1) pen.style = DrawStyle::Invisible;
     Drawn(raster::Box(Target(), At(x1, y1), At(x2, y2), pen, fill != kNoColor, ToQRgb(fill)));
 }
 
@@ -298,8 +320,8 @@ void Canvas::DoCircle(double x, double y, double r, Color outline, Color fill) {
 }
 
 void Canvas::DoText(double x, double y, const QString& line, Color c) {
-    Drawn(raster::Text(Target(), Px(x, y), Cached(font_).font, line, ToQRgb(c), !fontTransparent_,
-                       ToQRgb(backColor_)));
+    Drawn(Cached(font_).Draw(Target(), Px(x, y), line, ToQRgb(c), !fontTransparent_,
+                             ToQRgb(backColor_)));
 }
 
 void Canvas::DoPicture(const QImage& pic, double x, double y, double w, double h) {
@@ -308,11 +330,11 @@ void Canvas::DoPicture(const QImage& pic, double x, double y, double w, double h
 }
 
 double Canvas::MeasureWidth(const QString& line) const {
-    return PixelsToTwips(Cached(font_).metrics.horizontalAdvance(line));
+    return PixelsToTwips(Cached(font_).Width(line));
 }
 
 double Canvas::LineHeight() const {
-    return PixelsToTwips(Cached(font_).metrics.height());
+    return PixelsToTwips(Cached(font_).Metrics().height());
 }
 
 Color ColorAt(const QImage& image, double x, double y) {
