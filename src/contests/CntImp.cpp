@@ -460,7 +460,8 @@ void CntImp::CntImpWrkImport() {
     }
     const CntFile& data = *reading.file;
 
-    // The contest key: title, location, date and category; an empty text matches a Null.
+    // The contest key: title, location, date and category of the row as it will be stored
+    // (the head keys have lost its leading blanks); an empty text matches a Null.
     int stored = 0, next = 1;
     try {
         if (!ObjDbs) throw db::DbError(QStringLiteral("The database is not open."));
@@ -468,8 +469,10 @@ void CntImp::CntImpWrkImport() {
         db::Params params;
         const struct {
             const char* column;
-            const QString& value;
-        } texts[] = {{"titel", data.ttl}, {"location", data.loc}, {"category", data.ctg}};
+            QString value;
+        } texts[] = {{"titel", data.ContestValue("titel").toString()},
+                     {"location", data.ContestValue("location").toString()},
+                     {"category", data.ContestValue("category").toString()}};
         for (const auto& t : texts) {
             sql += QStringLiteral(" AND ") + QLatin1String(t.column);
             if (t.value.isEmpty()) {

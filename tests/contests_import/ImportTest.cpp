@@ -111,6 +111,8 @@ TEST_F(Import, TheSameContestKeyAsksBeforeItReplaces) {
         {"title, location, date and category", "Field", "S6A", false, true},
         {"in German", "Field", "S6A", true, true},
         {"without location", Value(), "S6A", false, true},
+        // The head key loses the blanks, the stored row keeps them: the key is the row's.
+        {"a location with leading blanks", "  Field", "S6A", false, true},
         {"a category of other case", "Field", "s6a", false, false},
     };
     for (const Case& c : cases) {
