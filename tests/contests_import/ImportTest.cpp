@@ -1,9 +1,12 @@
 // Importing a contest data file through the window: the new index, free rows first, the
 // overwrite question of the contest key, every kind of damage and a write failing half-way
-// with the table files byte-identical afterwards, a vanished file and a vanished disk.
+// with the table files byte-identical afterwards, a vanished file and a vanished disk, input
+// queued while it runs.
 #include "ImportTesting.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 using namespace kvr;
 using namespace kvr::imptest;
@@ -362,6 +365,30 @@ TEST_F(Import, AVanishedFileOrDisk) {
         EXPECT_EQ(IdxImp, 0);
         EXPECT_EQ(o.after, o.before);
     }
+}
+
+TEST_F(Import, InputQueuedWhileItRunsReachesNothing) {
+    OnA("A.CNT", SpringCup());
+    OnA("B.CNT", SpringCup("Autumn Cup"));
+    Contest(4, "Spring Cup", "S6A", QDate(2005, 5, 14), "Field");
+    answer_ = "+";
+    // While the question is up, a Down and a Delete for the list wait in the queue.
+    onQuestion = [] {
+        QWidget* list = CNT_IMP().list.RecLstPct.Widget();
+        for (const int k : {int(Qt::Key_Down), int(Qt::Key_Delete)})
+            for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(list, new QKeyEvent(t, k, Qt::NoModifier));
+    };
+    const int beeps = ui::BeepCount();
+    const Outcome o = Run(Enter);
+    EXPECT_FALSE(o.open);
+    EXPECT_EQ(rec_.questions.size(), 1) << "no question to delete a file";
+    EXPECT_EQ(ui::BeepCount(), beeps) << "the keys never reached the list";
+    EXPECT_EQ(drive_->filesOnA(), QStringList({"A.CNT", "B.CNT"}));
+    // The file of the line selected when the import began.
+    EXPECT_EQ(IdxImp, 4);
+    EXPECT_EQ(Rows("kvr_cmp", 4), 2);
+    EXPECT_EQ(Rows("kvr_cnt", 5), 0);
 }
 
 }  // namespace
