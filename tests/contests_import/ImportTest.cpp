@@ -4,6 +4,8 @@
 // queued while it runs.
 #include "ImportTesting.h"
 
+#include "core/KitSlots.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -301,15 +303,32 @@ TEST_F(Import, AWriteFailingHalfWayChangesNothing) {
         ObjDbs->CreateTable(def);
     }
     OnA("14052005.CNT", SpringCup());
+    // The panel's ink at the question ("Analysing stored contests ...") and at the failure
+    // ("Importing ContestData ..."): red, and no blue.
+    const auto red = [] {
+        CntImp& w = CNT_IMP();
+        const QImage img = w.Grab();
+        const double y1 = w.Height() - 360, y2 = w.Height() - 120, x2 = w.Width() - 150;
+        return wintest::HasColour(img, 150, y1, x2, y2, colour::Red) &&
+               !wintest::HasColour(img, 150, y1, x2, y2, colour::Blue);
+    };
+    std::vector<bool> inks;
+    onQuestion = [&] { inks.push_back(red()); };
+    KitCalls().showMessage = [&, shown = KitCalls().showMessage] {
+        inks.push_back(red());
+        shown();
+    };
     for (const bool replace : {false, true}) {
         SCOPED_TRACE(replace ? "replacing a stored contest" : "a new contest");
         rec_.messages.clear();
+        inks.clear();
         if (replace) {
             Contest(5, "Spring Cup", "S6A", QDate(2005, 5, 14), "Field");
             Competitor(5, 1, "Stored");
             answer_ = "+";
         }
         const Outcome o = Run(Enter);
+        EXPECT_EQ(inks, std::vector<bool>(replace ? 2 : 1, true));
         ASSERT_EQ(rec_.messages.size(), 1);
         EXPECT_TRUE(rec_.messages[0].contains("sts", Qt::CaseInsensitive)) << rec_.messages[0].toStdString();
         EXPECT_TRUE(o.open);
