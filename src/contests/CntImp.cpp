@@ -430,11 +430,13 @@ void CntImp::CntImpWrkImport() {
     WrtInfText(*this, QStringLiteral("Analysing stored contests ..."));
     ui::DoEvents();
 
-    // Back to rest: the message (when there is one), default pointer, strip and icon.
+    // Back to rest: the message (when there is one), default pointer, strip and icon; the
+    // panel leaves the red progress text for the text of the hover code.
     const auto rest = [this, &icon](const QString& message) {
         SetBusy(false);
         if (!message.isEmpty()) ShowMessage(message);
         if (!IsLoaded()) return;
+        SetInfText(IdxHov);
         icons.WrkCtrPct.SetEnabled(true);
         SetCustomPointer(icon);
         icons.Release(12, 0);

@@ -33,10 +33,14 @@ protected:
             uitest::Settle();
             o.open = w.IsLoaded();
             if (o.open) {
-                // At rest again: the icon released, the strip enabled.
+                // At rest again: the icon released, the strip enabled, the panel's red
+                // progress text gone.
                 EXPECT_EQ(w.icons.WrkCtrImg[12].Top(), 0);
                 EXPECT_TRUE(w.icons.WrkCtrPct.Enabled());
                 EXPECT_FALSE(w.Busy());
+                const QImage img = w.Grab();
+                EXPECT_FALSE(wintest::HasColour(img, 150, w.Height() - 360, w.Width() - 150,
+                                                w.Height() - 120, colour::Red));
             }
         });
         EXPECT_TRUE(ran_);
