@@ -1,8 +1,9 @@
 // A contest carried between installations as an official does it, after a real start-up of
 // Kvr_ad: exported from the contest list to drive A:, imported in a second home whose database
-// is empty through the main bar, and imported through the contest list over the stored current
-// contest, which the bar then loads again. The real list, import, message and question windows,
-// real table files, real keys and clicks; the tables compared as python3-dbfread reads them.
+// is empty through the main bar (also without the disk, from a typed directory), and imported
+// through the contest list over the stored current contest, which the bar then loads again. The
+// real list, import, message and question windows, real table files, real keys and clicks; the
+// tables compared as python3-dbfread reads them.
 #include "contests_file/ContestFixtures.h"
 
 #include "common/ContestRows.h"
@@ -364,6 +365,70 @@ TEST_F(ContestsFlow, AnImportOverTheCurrentContestThroughTheListLoadsItAgain) {
     EXPECT_EQ(DbfreadRows(home.file(QStringLiteral("DATA")), "kvr_fly", 0).size(), 1);
     EXPECT_EQ(DbfreadRows(home.file(QStringLiteral("DATA")), "kvr_msr", 0).size(), 2);
     EXPECT_EQ(DbfreadRows(home.file(QStringLiteral("DATA")), "kvr_clc", 0).size(), 2);
+}
+
+// A first start without the disk: the import window says so and opens empty; the official
+// types the directory that holds the file, reads it with Enter and imports it.
+TEST_F(ContestsFlow, WithoutTheDiskTheFirstImportReadsATypedDirectory) {
+    QTemporaryDir source;
+    const QByteArray bytes = FileOf(source.path(), 3, [] {
+        Contest(3, "Spring Cup", "S6A", QDate(2005, 5, 14));
+        Station(3, 1);
+        Station(3, 2);
+        Competitor(3, 104, "Mira Holt", "POL");
+        Flight(3, 104, 1, "OK", 305);
+        Reading(3, 104, 1, 1, -0.5f, 30.25f);
+        Reading(3, 104, 1, 2, 0.75f, Value());
+        Pair(3, 104, 1, 1, 2, 305, "OK");
+    });
+    QTemporaryDir other;
+    const QString dir = other.path() + QStringLiteral("/Cups");
+    QDir().mkpath(dir);
+    test::writeBytes(dir + QStringLiteral("/14052005.CNT"), bytes);
+    qputenv("KVR_DRIVE_A", QFile::encodeName(drive_.path() + QStringLiteral("/none")));
+
+    test::ProgramHome home;
+    KvrCtr& bar = Start(home, 0, {});
+    ASSERT_EQ(StsDbs, 1);
+    QStringList lines;
+    bool emptyAtFirst = false;
+    {
+        Modals m;
+        m.Then(KVR_STP(), [](ui::Form& f) { Key(f, key::Return); })
+            .Then(KVR_STP(), [](ui::Form& f) { Key(f, key::Return); })
+            .Then(CNT_IMP(), [&](ui::Form& f) {
+                CntImp& w = CNT_IMP();
+                emptyAtFirst = w.lst.NbrRec == 0 && w.InpTxt.HasFocus();
+                w.InpTxt.SetSelStart(0);
+                w.InpTxt.SetSelLength(int(w.InpTxt.Text().size()));
+                Key(f, key::Delete);
+                Type(f, dir);
+                Key(f, key::Return);
+                Settle();
+                for (int i = 1; i <= w.lst.NbrRec; ++i) lines << w.lst.TxtRec[i];
+                Key(f, key::Return);
+            });
+        Key(bar, key::Delete);
+        Settle();
+        EXPECT_TRUE(m.Done());
+        EXPECT_EQ(m.closed, 0) << qPrintable(messages_.join("\n"));
+    }
+    EXPECT_EQ(messages_,
+              QStringList({"Database is empty. You must Import New Contest to begin Work.",
+                           "No Access to  A:\\. Please insert disk with contest data in drive A "
+                           "or type path for directory where are stored contest data for "
+                           "import."}));
+    EXPECT_TRUE(emptyAtFirst);
+    EXPECT_EQ(lines, QStringList{dir + "/14052005.CNT" + QString(QChar(20)) + "14.05.2005" +
+                                 QChar(9) + "Spring Cup - S6A"});
+    EXPECT_EQ(IdxCnt, 1);
+    EXPECT_EQ(StsDbs, 2);
+    EXPECT_EQ(TtlCnt, "Spring Cup - S6A");
+    EXPECT_EQ(LstStcCtr.NbrRec, 2);
+    EXPECT_EQ(LstCmpCtr.NbrRec, 1);
+    EXPECT_TRUE(bar.CtrPct.Enabled());
+    Stop();
+    ExpectSameContest(source.path(), 3, home.file(QStringLiteral("DATA")), 1);
 }
 
 }  // namespace
