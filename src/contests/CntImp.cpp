@@ -430,11 +430,13 @@ void CntImp::CntImpWrkImport() {
     WrtInfText(*this, QStringLiteral("Analysing stored contests ..."));
     ui::DoEvents();
 
-    // Back to rest: the message (when there is one), default pointer, strip and icon.
+    // Back to rest: the message (when there is one), default pointer, strip and icon; the
+    // panel leaves the red progress text for the text of the hover code.
     const auto rest = [this, &icon](const QString& message) {
         SetBusy(false);
         if (!message.isEmpty()) ShowMessage(message);
         if (!IsLoaded()) return;
+        SetInfText(IdxHov);
         icons.WrkCtrPct.SetEnabled(true);
         SetCustomPointer(icon);
         icons.Release(12, 0);
@@ -460,7 +462,8 @@ void CntImp::CntImpWrkImport() {
     }
     const CntFile& data = *reading.file;
 
-    // The contest key: title, location, date and category; an empty text matches a Null.
+    // The contest key: title, location, date and category of the row as it will be stored
+    // (the head keys have lost its leading blanks); an empty text matches a Null.
     int stored = 0, next = 1;
     try {
         if (!ObjDbs) throw db::DbError(QStringLiteral("The database is not open."));
@@ -468,8 +471,10 @@ void CntImp::CntImpWrkImport() {
         db::Params params;
         const struct {
             const char* column;
-            const QString& value;
-        } texts[] = {{"titel", data.ttl}, {"location", data.loc}, {"category", data.ctg}};
+            QString value;
+        } texts[] = {{"titel", data.ContestValue("titel").toString()},
+                     {"location", data.ContestValue("location").toString()},
+                     {"category", data.ContestValue("category").toString()}};
         for (const auto& t : texts) {
             sql += QStringLiteral(" AND ") + QLatin1String(t.column);
             if (t.value.isEmpty()) {

@@ -559,6 +559,14 @@ int CntFile::rowCount() const {
     return n;
 }
 
+db::Value CntFile::ContestValue(const char* column) const {
+    const CntBlock& b = blocks[0];
+    for (size_t j = 0; j < b.columns.size(); ++j)
+        if (b.rows > 0 && b.table->def.columns[size_t(b.columns[j])].name == QLatin1String(column))
+            return Value(b, 0, int(j));
+    return {};
+}
+
 db::Value CntFile::Value(const CntBlock& b, int row, int entry) const {
     const int64_t c = b.cells[size_t(row) * b.columns.size() + size_t(entry)];
     if (c == CntBlock::kNull) return {};

@@ -119,6 +119,9 @@ struct CntFile {
     std::array<CntBlock, CntSectionCount> blocks;
     int64_t size = 0;  // bytes on the disk
     int rowCount() const;
+    // A column of the contest row as it will be stored (kvr_cnt keeps a text's leading
+    // blanks, which the head keys lose).
+    db::Value ContestValue(const char* column) const;
     // The value of COLUMNS entry `entry` of row `row` of a block, as its column takes it.
     db::Value Value(const CntBlock& b, int row, int entry) const;
 };

@@ -1,7 +1,7 @@
 // The contest data file: the export command of the contest list with its file byte for byte,
-// its questions, messages and refusals; the row keys past 999,999 rows; a round trip into
-// another database read back by python3-dbfread, through both read paths and a title that
-// names a section.
+// its questions, messages, refusals and progress ink; the row keys past 999,999 rows; a round
+// trip into another database read back by python3-dbfread, through both read paths and a title
+// that names a section.
 #include "ContestFixtures.h"
 
 #include "common/WindowTesting.h"
@@ -9,6 +9,7 @@
 #include "core/Colours.h"
 #include "core/FormChrome.h"
 #include "core/InfoPanel.h"
+#include "core/KitSlots.h"
 
 #include "platform/files/Numbers.h"
 #include "platform/ui/Env.h"
@@ -277,6 +278,12 @@ TEST_F(ContestFile, ExportOutcomes) {
         {"a table that is gone", false, [](DriveHome&) { ObjDbs->DropTable("kvr_clc"); }, "-",
          "", "*", false},
     };
+    // The panel's ink when a message comes: red once "Exporting ContestData ..." is written.
+    std::vector<bool> redAtMessage;
+    KitCalls().showMessage = [&, shown = KitCalls().showMessage] {
+        redAtMessage.push_back(win_.PanelHas(colour::Red));
+        shown();
+    };
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -285,6 +292,7 @@ TEST_F(ContestFile, ExportOutcomes) {
         rec_.messages.clear();
         rec_.questions.clear();
         win_.codes.clear();
+        redAtMessage.clear();
         LngKvr = c.german ? QStringLiteral("GER") : QStringLiteral("ENG");
         Contest(3, "Spring Cup", "S6A", QDate(2005, 5, 14));
         Competitor(3, 104, "Mira Holt", "POL");
@@ -302,6 +310,12 @@ TEST_F(ContestFile, ExportOutcomes) {
         } else {
             EXPECT_EQ(rec_.messages,
                       *c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList());
+        }
+        // Only the probe of drive A: comes before the progress text.
+        if (!rec_.messages.isEmpty()) {
+            EXPECT_EQ(redAtMessage,
+                      std::vector<bool>{!rec_.messages[0].contains("Disk available") &&
+                                        !rec_.messages[0].contains("wartet")});
         }
         const QByteArray now = test::readBytes(drive_->onA("14052005.CNT"));
         if (c.written) {

@@ -1,9 +1,14 @@
 // Importing a contest data file through the window: the new index, free rows first, the
 // overwrite question of the contest key, every kind of damage and a write failing half-way
-// with the table files byte-identical afterwards, a vanished file and a vanished disk.
+// with the table files byte-identical afterwards, a vanished file and a vanished disk, input
+// queued while it runs.
 #include "ImportTesting.h"
 
+#include "core/KitSlots.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 
 using namespace kvr;
 using namespace kvr::imptest;
@@ -28,10 +33,14 @@ protected:
             uitest::Settle();
             o.open = w.IsLoaded();
             if (o.open) {
-                // At rest again: the icon released, the strip enabled.
+                // At rest again: the icon released, the strip enabled, the panel's red
+                // progress text gone.
                 EXPECT_EQ(w.icons.WrkCtrImg[12].Top(), 0);
                 EXPECT_TRUE(w.icons.WrkCtrPct.Enabled());
                 EXPECT_FALSE(w.Busy());
+                const QImage img = w.Grab();
+                EXPECT_FALSE(wintest::HasColour(img, 150, w.Height() - 360, w.Width() - 150,
+                                                w.Height() - 120, colour::Red));
             }
         });
         EXPECT_TRUE(ran_);
@@ -111,6 +120,8 @@ TEST_F(Import, TheSameContestKeyAsksBeforeItReplaces) {
         {"title, location, date and category", "Field", "S6A", false, true},
         {"in German", "Field", "S6A", true, true},
         {"without location", Value(), "S6A", false, true},
+        // The head key loses the blanks, the stored row keeps them: the key is the row's.
+        {"a location with leading blanks", "  Field", "S6A", false, true},
         {"a category of other case", "Field", "s6a", false, false},
     };
     for (const Case& c : cases) {
@@ -296,15 +307,32 @@ TEST_F(Import, AWriteFailingHalfWayChangesNothing) {
         ObjDbs->CreateTable(def);
     }
     OnA("14052005.CNT", SpringCup());
+    // The panel's ink at the question ("Analysing stored contests ...") and at the failure
+    // ("Importing ContestData ..."): red, and no blue.
+    const auto red = [] {
+        CntImp& w = CNT_IMP();
+        const QImage img = w.Grab();
+        const double y1 = w.Height() - 360, y2 = w.Height() - 120, x2 = w.Width() - 150;
+        return wintest::HasColour(img, 150, y1, x2, y2, colour::Red) &&
+               !wintest::HasColour(img, 150, y1, x2, y2, colour::Blue);
+    };
+    std::vector<bool> inks;
+    onQuestion = [&] { inks.push_back(red()); };
+    KitCalls().showMessage = [&, shown = KitCalls().showMessage] {
+        inks.push_back(red());
+        shown();
+    };
     for (const bool replace : {false, true}) {
         SCOPED_TRACE(replace ? "replacing a stored contest" : "a new contest");
         rec_.messages.clear();
+        inks.clear();
         if (replace) {
             Contest(5, "Spring Cup", "S6A", QDate(2005, 5, 14), "Field");
             Competitor(5, 1, "Stored");
             answer_ = "+";
         }
         const Outcome o = Run(Enter);
+        EXPECT_EQ(inks, std::vector<bool>(replace ? 2 : 1, true));
         ASSERT_EQ(rec_.messages.size(), 1);
         EXPECT_TRUE(rec_.messages[0].contains("sts", Qt::CaseInsensitive)) << rec_.messages[0].toStdString();
         EXPECT_TRUE(o.open);
@@ -360,6 +388,30 @@ TEST_F(Import, AVanishedFileOrDisk) {
         EXPECT_EQ(IdxImp, 0);
         EXPECT_EQ(o.after, o.before);
     }
+}
+
+TEST_F(Import, InputQueuedWhileItRunsReachesNothing) {
+    OnA("A.CNT", SpringCup());
+    OnA("B.CNT", SpringCup("Autumn Cup"));
+    Contest(4, "Spring Cup", "S6A", QDate(2005, 5, 14), "Field");
+    answer_ = "+";
+    // While the question is up, a Down and a Delete for the list wait in the queue.
+    onQuestion = [] {
+        QWidget* list = CNT_IMP().list.RecLstPct.Widget();
+        for (const int k : {int(Qt::Key_Down), int(Qt::Key_Delete)})
+            for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease})
+                QCoreApplication::postEvent(list, new QKeyEvent(t, k, Qt::NoModifier));
+    };
+    const int beeps = ui::BeepCount();
+    const Outcome o = Run(Enter);
+    EXPECT_FALSE(o.open);
+    EXPECT_EQ(rec_.questions.size(), 1) << "no question to delete a file";
+    EXPECT_EQ(ui::BeepCount(), beeps) << "the keys never reached the list";
+    EXPECT_EQ(drive_->filesOnA(), QStringList({"A.CNT", "B.CNT"}));
+    // The file of the line selected when the import began.
+    EXPECT_EQ(IdxImp, 4);
+    EXPECT_EQ(Rows("kvr_cmp", 4), 2);
+    EXPECT_EQ(Rows("kvr_cnt", 5), 0);
 }
 
 }  // namespace
