@@ -70,7 +70,7 @@ QString trimBlanks(const QString& t) {
     return t.mid(b, e - b);
 }
 
-QString decode(QByteArrayView v) { return FromCp1252(v.toByteArray()); }
+QString FromFileText(QByteArrayView v) { return FromCp1252(v.toByteArray()); }
 
 // The letter of a column type in the COLUMNS line.
 char letterOf(db::ColType t) {
@@ -530,7 +530,7 @@ QByteArrayView CntKeys::Clean(QByteArrayView raw) {
 std::optional<QString> CntKeys::Value(QByteArrayView key) const {
     for (size_t i = 0; i < named_.size(); ++i)
         if (sameNoCase(key, kNames[i]))
-            return named_[i] ? std::optional<QString>(decode(Clean(*named_[i])))
+            return named_[i] ? std::optional<QString>(FromFileText(Clean(*named_[i])))
                              : std::nullopt;
     return std::nullopt;
 }
@@ -546,7 +546,7 @@ std::optional<QString> RedCntHeader(const QString& nativePath) {
     const CntKeys keys(body);
     for (const char* k : {"DTM", "TTL", "CTG", "LOC"})
         if (!keys.Value(k)) return std::nullopt;
-    return decode(body);
+    return FromFileText(body);
 }
 
 QString CntHeadValue(const QString& header, QByteArrayView key) {
@@ -572,7 +572,7 @@ db::Value CntFile::Value(const CntBlock& b, int row, int entry) const {
     if (c == CntBlock::kNull) return {};
     switch (b.table->def.columns[size_t(b.columns[size_t(entry)])].type) {
     case db::ColType::Text:
-        return decode(QByteArrayView(bytes).sliced(qsizetype(c >> 8), qsizetype(c & 0xFF)));
+        return FromFileText(QByteArrayView(bytes).sliced(qsizetype(c >> 8), qsizetype(c & 0xFF)));
     case db::ColType::Date: return QDate::fromJulianDay(c);
     case db::ColType::Single: {
         const uint32_t bits = uint32_t(c);
