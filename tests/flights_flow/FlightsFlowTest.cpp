@@ -16,7 +16,9 @@
 #include "flights/ClcCtr.h"
 #include "flights/FlightReadings.h"
 #include "flights/MsrCtr.h"
+#include "flights/FlightsSlots.h"
 #include "flights/MsrShw.h"
+#include "flights/Recalc.h"
 #include "kvrad/KvrAd.h"
 #include "kvrad/KvrCtr.h"
 #include "kvrad/KvrLod.h"
@@ -554,6 +556,36 @@ TEST_F(FlightsFlow, ClosingTheCalculationsWindowShrinksTowardTheFlightsButton) {
     EXPECT_EQ(OpnWrk.mid(3, 1), QString(" "));
     EXPECT_TRUE(m.IsLoaded());
     EXPECT_EQ(KVR_CTR().CtrImg[4].Top(), 0);
+}
+
+TEST_F(FlightsFlow, TheContestRecalculationLocksTheBarAndClosesTheCalculationsWindow) {
+    Start();
+    OpenBoth();
+    // What the bar was while the flights window was locked for the recalculation.
+    std::vector<std::pair<bool, bool>> seen;  // (flights window enabled, bar enabled)
+    FlightsSlots& sv = FlightsCalls();
+    sv.flightsSetEnabled = [&seen, installed = sv.flightsSetEnabled](bool enabled) {
+        installed(enabled);
+        seen.push_back({enabled, KVR_CTR().Enabled()});
+    };
+    CntClcFlights();
+    Settle();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::make_pair(false, false)) << "the bar locked with the windows";
+    EXPECT_EQ(seen[1], std::make_pair(true, true));
+    EXPECT_TRUE(KVR_CTR().Enabled());
+    // The calculations window closed by the recalculation: position 4 blank, icon released.
+    EXPECT_FALSE(CLC_CTR().IsLoaded());
+    EXPECT_EQ(OpnWrk.left(4), QString("*** "));
+    EXPECT_EQ(KVR_CTR().CtrImg[4].Top(), 0);
+    EXPECT_TRUE(MSR_CTR().IsLoaded() && MSR_CTR().Enabled());
+    // 017's flight 1 from its stored readings, shown in the flights window.
+    EXPECT_EQ(LineField(LstMsrCtr.TxtRec[1], 2), "10.00");
+    EXPECT_EQ(messages_, QStringList());
+    // The bar's icon opens it again.
+    ClickIcon(4);
+    EXPECT_TRUE(CLC_CTR().IsLoaded());
+    EXPECT_EQ(OpnWrk.left(4), QString("****"));
 }
 
 }  // namespace
