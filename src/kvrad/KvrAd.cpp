@@ -81,6 +81,9 @@ void InstallKvrAdServices() {
     RegisterFlightsWindow();  // with its slots of the flight calculation
     RegisterCalculationsWindow();
     flights.calculationsClose = [] { CLC_CTR().CalculationsClose(); };
+    // The contest recalculation locks the bar with the windows, so that no icon starts another
+    // change meanwhile.
+    flights.setMainBarEnabled = [](bool enabled) { KVR_CTR().SetEnabled(enabled); };
     // A removal ranks the others inside its own transaction: a failure rolls it back.
     ResultsCalls().cmpClcPlacesStore = [] {
         if (const auto failure = CmpClcPlacesStore()) throw db::DbError(failure->text);
