@@ -84,6 +84,8 @@ void InstallKvrAdServices() {
     // The contest recalculation locks the bar with the windows, so that no icon starts another
     // change meanwhile.
     flights.setMainBarEnabled = [](bool enabled) { KVR_CTR().SetEnabled(enabled); };
+    // The recalculation holds the user's input; its windows repaint between the competitors.
+    flights.doEvents = [] { ui::DoEvents(); };
     // A removal ranks the others inside its own transaction: a failure rolls it back.
     ResultsCalls().cmpClcPlacesStore = [] {
         if (const auto failure = CmpClcPlacesStore()) throw db::DbError(failure->text);

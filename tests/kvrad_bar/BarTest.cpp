@@ -341,6 +341,8 @@ TEST(KvrAdServices, StartUpFillsEverySlotOfTheKitAndTheWindowLayer) {
     EXPECT_TRUE(WorkWindowRegistered(wrk::Calculations));
     EXPECT_TRUE(FlightsCalls().flightsSetEnabled.Filled());
     EXPECT_TRUE(FlightsCalls().msrCtrLodFlight.Filled());
+    EXPECT_TRUE(FlightsCalls().setMainBarEnabled.Filled());
+    EXPECT_TRUE(FlightsCalls().doEvents.Filled());
     EXPECT_TRUE(FlightsCalls().calculationsClose.Filled());
     // The database's own text of its errors; an error of no known kind is left to the layer.
     EXPECT_EQ(ui::UiCalls().errorText(std::make_exception_ptr(db::DbError(QStringLiteral("locked")))),
