@@ -7,6 +7,7 @@
 #include "contests_file/ContestFixtures.h"
 
 #include "common/ContestRows.h"
+#include "common/ModalSteps.h"
 #include "common/UiTesting.h"
 #include "common/WindowTesting.h"
 #include "contests/CntImp.h"
@@ -39,86 +40,8 @@ namespace key = kvr::ui::key;
 
 namespace {
 
-// The modal windows as they come up on top, each answered by the next step meant for it. A
-// message no step waits for is counted and closed; steps left over mean a window that never
-// came. Each step runs from a timer of its own, so that the watch goes on while a step waits in
-// a window it opened. A guard unloads the modal windows when nothing happened for twenty
-// seconds, so that a failing test cannot hang.
-class Modals {
-public:
-    using Act = std::function<void(ui::Form&)>;
-
-    Modals() {
-        watch_.setInterval(5);
-        QObject::connect(&watch_, &QTimer::timeout, [this] { Look(); });
-        watch_.start();
-        guard_.setSingleShot(true);
-        guard_.setInterval(20000);
-        QObject::connect(&guard_, &QTimer::timeout, [this] {
-            stuck = true;
-            const auto modal = ui::Host::Get().ModalForms();
-            for (auto it = modal.rbegin(); it != modal.rend(); ++it) (*it)->Unload();
-        });
-        guard_.start();
-    }
-    ~Modals() {
-        watch_.stop();
-        guard_.stop();
-    }
-
-    Modals& Then(ui::Form& f, Act act) {
-        steps_.push_back({&f, std::move(act)});
-        return *this;
-    }
-    // Answers the question window: "+" by the left button, else Esc.
-    Modals& Answer(bool yes) {
-        return Then(KVR_ASK(), [yes](ui::Form& f) {
-            if (yes) Key(f, key::Left);
-            Key(f, yes ? key::Return : key::Escape);
-        });
-    }
-
-    bool Done() const { return steps_.empty() && !starting_ && !stuck; }
-    bool stuck = false;
-    int closed = 0;
-
-private:
-    void Look() {
-        const auto& modal = ui::Host::Get().ModalForms();
-        if (modal.empty() || starting_) return;
-        ui::Form* top = modal.back();
-        if (!steps_.empty() && steps_.front().form == top) {
-            Act act = std::move(steps_.front().act);
-            steps_.pop_front();
-            starting_ = true;
-            guard_.start();
-            QTimer::singleShot(0, [this, top, act] {
-                starting_ = false;
-                Settle();
-                const auto& now = ui::Host::Get().ModalForms();
-                if (now.empty() || now.back() != top) {
-                    steps_.push_front({top, act});
-                    return;
-                }
-                act(*top);
-            });
-            return;
-        }
-        if (top == &KVR_STP()) {
-            ++closed;
-            guard_.start();
-            Key(*top, key::Escape);
-        }
-    }
-
-    struct Step {
-        ui::Form* form;
-        Act act;
-    };
-    std::deque<Step> steps_;
-    bool starting_ = false;
-    QTimer watch_, guard_;
-};
+using test::Modals;
+using test::PrintTo;
 
 // The contest data file of the rows `fill` puts into a database of their own (contest cnt).
 QByteArray FileOf(const QString& dir, int cnt, const std::function<void()>& fill) {

@@ -3,6 +3,7 @@
 // messages on an empty or filled list, the printout's icon animation, and what it offers the
 // flight calculation.
 #include "ResultsFixture.h"
+#include "common/ModalSteps.h"
 
 #include "core/HoverCodes.h"
 #include "core/InfoPanel.h"
@@ -412,10 +413,7 @@ TEST_F(ResultsWindow, HelpTagsOfTheWindowAndItsCaptions) {
 
 // The printouts of these tests go to a PDF file of their own (or to a place that cannot be
 // written, which is how a printer that does not answer shows).
-struct PrintTo {
-    explicit PrintTo(const QString& file) { qputenv("KVR_PRINT_PDF", file.toLocal8Bit()); }
-    ~PrintTo() { qunsetenv("KVR_PRINT_PDF"); }
-};
+using test::PrintTo;
 
 TEST_F(ResultsWindow, PrintPlaysTheIconStripAndEndsWithItsText) {
     QTemporaryDir out;

@@ -4,6 +4,7 @@
 // unload, the print animation, and the remove command as a table of cases (with and without
 // readings, the last station, refusals, a statement failing half-way, input queued meanwhile).
 #include "common/ContestRows.h"
+#include "common/ModalSteps.h"
 #include "common/ProgramTesting.h"
 #include "common/TempDatabase.h"
 #include "common/UiTesting.h"
@@ -583,10 +584,7 @@ TEST_F(StationsWindow, ClosingWarnsOfAFaultySetUpExceptWhileTheProgramEnds) {
 
 // The printouts of these tests go to a PDF file of their own (or to a place that cannot be
 // written, which is how a printer that does not answer shows).
-struct PrintTo {
-    explicit PrintTo(const QString& file) { qputenv("KVR_PRINT_PDF", file.toLocal8Bit()); }
-    ~PrintTo() { qunsetenv("KVR_PRINT_PDF"); }
-};
+using test::PrintTo;
 
 TEST_F(StationsWindow, PrintPlaysTheIconStripAndEndsWithItsText) {
     QTemporaryDir out;
