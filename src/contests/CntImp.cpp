@@ -151,15 +151,9 @@ CntImp::CntImp()
     };
     icons.onStripDown = [this] { FocusList(); };
 
-    list.hover = &hover;
-    list.infoPanel = &InfPnlPct();
+    AttachModalList(*this, list, hover);
     list.showRecord = [this](int r, int y) { CntImpShwRecord(r, y); };
     list.defaultCommand = [this] { CntImpWrkImport(); };
-    list.eraseFrame = [this] {
-        EraseRaisedFrame(*this, Width(), Height());
-        SetAutoRedraw(false);
-    };
-    list.drawFrameOfWindow = [this] { DrawRaisedFrame(*this); };
     list.rowsChanged = [this] { NrwCntImp = lst.NrwLst; };
     list.RecLstPct.onKeyDown = [this](int& k, int s) {
         if (s == 0 && k == ui::key::F1) {
@@ -179,12 +173,6 @@ CntImp::CntImp()
         }
         list.ListKeyDown(k, s);
     };
-    for (ui::Control* c : {static_cast<ui::Control*>(&list.RecLstPct),
-                           static_cast<ui::Control*>(&list.ScrBarPct),
-                           static_cast<ui::Control*>(&list.SizImg)})
-        SetCustomPointer(*c);
-    SetCustomPointer(list.ScrPntPct);
-    list.ScrPntPct.SetMousePointer(ui::MousePointer::Arrow);
 
     DirImg.SetPicture(DirPicture());
     SetCustomPointer(DirImg);

@@ -112,18 +112,12 @@ CntLst::CntLst()
 
     // The list's rows are a point smaller than the other lists'.
     list.RecLstPct.SetFont(ui::Font{QStringLiteral("MS Sans Serif"), 8});
-    list.hover = &hover;
-    list.infoPanel = &InfPnlPct();
+    AttachModalList(*this, list, hover);
     list.showRecord = [this](int r, int y) { CntLstShwRecord(r, y); };
     list.defaultCommand = [this] { CntLstWrkLoad(); };
     list.isWindowKey = [](int code, int shift) {
         return shift == 0 && (code == ui::key::Return || code == ui::key::F1);
     };
-    list.eraseFrame = [this] {
-        EraseRaisedFrame(*this, Width(), Height());
-        SetAutoRedraw(false);
-    };
-    list.drawFrameOfWindow = [this] { DrawRaisedFrame(*this); };
     list.rowsChanged = [this] { NrwCntLst = lst.NrwLst; };
     list.RecLstPct.onKeyDown = [this](int& k, int s) {
         if (k == ui::key::Delete && s == 0) {
@@ -133,12 +127,6 @@ CntLst::CntLst()
         }
         list.ListKeyDown(k, s);
     };
-    for (ui::Control* c : {static_cast<ui::Control*>(&list.RecLstPct),
-                           static_cast<ui::Control*>(&list.ScrBarPct),
-                           static_cast<ui::Control*>(&list.SizImg)})
-        SetCustomPointer(*c);
-    SetCustomPointer(list.ScrPntPct);
-    list.ScrPntPct.SetMousePointer(ui::MousePointer::Arrow);
 }
 
 std::optional<HoverText> CntLst::TextOf(int code) {

@@ -1,6 +1,7 @@
 #include "RecordList.h"
 
 #include "core/Colours.h"
+#include "core/FormChrome.h"
 #include "core/HoverCodes.h"
 
 #include "platform/files/Numbers.h"
@@ -592,6 +593,22 @@ void RecordList::ListKeyDown(int& keyCode, int shift) {
     }
     Redraw();
     keyCode = 0;
+}
+
+void AttachModalList(ChromeForm& window, RecordList& list, HoverCode& hover) {
+    list.hover = &hover;
+    list.infoPanel = &window.InfPnlPct();
+    list.eraseFrame = [&window] {
+        EraseRaisedFrame(window, window.Width(), window.Height());
+        window.SetAutoRedraw(false);
+    };
+    list.drawFrameOfWindow = [&window] { DrawRaisedFrame(window); };
+    for (ui::Control* c : {static_cast<ui::Control*>(&list.RecLstPct),
+                           static_cast<ui::Control*>(&list.ScrBarPct),
+                           static_cast<ui::Control*>(&list.SizImg)})
+        SetCustomPointer(*c);
+    SetCustomPointer(list.ScrPntPct);
+    list.ScrPntPct.SetMousePointer(ui::MousePointer::Arrow);
 }
 
 }  // namespace kvr

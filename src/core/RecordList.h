@@ -16,6 +16,7 @@ class HoverCode;
 
 // The shared scroll-bar procedures, for a window whose list is a RecordList.
 class RecordList;
+class ChromeForm;
 void DrwScrBar(RecordList& FRMx, int NBRrec, int NRWlst, int IDXtop);
 void SetScrPointer(RecordList& FRMx, int NBRrec, int NRWlst, int IDXtop);
 void DrwScrPointer(RecordList& FRMx, int SETx);
@@ -133,5 +134,10 @@ private:
     bool gripDown_ = false;
     bool thumbDown_ = false;
 };
+
+// Wires the list of a modal list window to the window's chrome: the hover code, the info panel,
+// the raised frame erased and drawn again around a height change, and the window's pointer over
+// the list's parts (the arrow over the thumb).
+void AttachModalList(ChromeForm& window, RecordList& list, HoverCode& hover);
 
 }  // namespace kvr

@@ -124,18 +124,12 @@ CmpLod::CmpLod()
     };
     icons.onStripDown = [this] { list.RecLstPct.SetFocus(); };
 
-    list.hover = &hover;
-    list.infoPanel = &InfPnlPct();
+    AttachModalList(*this, list, hover);
     list.showRecord = [this](int r, int y) { CmpLodShwRecord(r, y); };
     list.defaultCommand = [this] { CmpLodWrkLoad(); };
     list.isWindowKey = [](int code, int shift) {
         return shift == 0 && (code == ui::key::Return || code == ui::key::F1);
     };
-    list.eraseFrame = [this] {
-        EraseRaisedFrame(*this, Width(), Height());
-        SetAutoRedraw(false);
-    };
-    list.drawFrameOfWindow = [this] { DrawRaisedFrame(*this); };
     list.rowsChanged = [this] { NrwCmpLod = lst.NrwLst; };
     // F1 in the list is the window's help.
     list.RecLstPct.onKeyDown = [this](int& k, int s) {
@@ -146,12 +140,6 @@ CmpLod::CmpLod()
         }
         list.ListKeyDown(k, s);
     };
-    for (ui::Control* c : {static_cast<ui::Control*>(&list.RecLstPct),
-                           static_cast<ui::Control*>(&list.ScrBarPct),
-                           static_cast<ui::Control*>(&list.SizImg)})
-        SetCustomPointer(*c);
-    SetCustomPointer(list.ScrPntPct);
-    list.ScrPntPct.SetMousePointer(ui::MousePointer::Arrow);
 }
 
 std::optional<HoverText> CmpLod::TextOf(int code) {

@@ -131,18 +131,12 @@ StcLst::StcLst()
     };
     icons.onStripDown = [this] { list.RecLstPct.SetFocus(); };
 
-    list.hover = &hover;
-    list.infoPanel = &InfPnlPct();
+    AttachModalList(*this, list, hover);
     list.showRecord = [this](int r, int y) { StcLstShwRecord(r, y); };
     list.defaultCommand = [this] { StcLstWrkLoad(); };
     list.isWindowKey = [](int code, int shift) {
         return shift == 0 && (code == ui::key::Return || code == ui::key::F1);
     };
-    list.eraseFrame = [this] {
-        EraseRaisedFrame(*this, Width(), Height());
-        SetAutoRedraw(false);
-    };
-    list.drawFrameOfWindow = [this] { DrawRaisedFrame(*this); };
     list.rowsChanged = [this] { NrwStcLst = lst.NrwLst; };
     // F1 in the list is the list's own: the window's help.
     list.RecLstPct.onKeyDown = [this](int& k, int s) {
@@ -153,12 +147,6 @@ StcLst::StcLst()
         }
         list.ListKeyDown(k, s);
     };
-    for (ui::Control* c : {static_cast<ui::Control*>(&list.RecLstPct),
-                           static_cast<ui::Control*>(&list.ScrBarPct),
-                           static_cast<ui::Control*>(&list.SizImg)})
-        SetCustomPointer(*c);
-    SetCustomPointer(list.ScrPntPct);
-    list.ScrPntPct.SetMousePointer(ui::MousePointer::Arrow);
 
     for (int n = 1; n <= 5; ++n) {
         ui::Image& cpt = CptImg[n];
