@@ -48,6 +48,9 @@ public:
     void Register();
 
 protected:
+    // The print icon 45's strip played after a printout went out: steps of 300 twips; it stops
+    // where the window was closed meanwhile.
+    void PrintAnimation();
     // What each window supplies.
     // The window's layout: LayWorkWindow with its places, then its own panels and captions.
     virtual void LodForm() = 0;

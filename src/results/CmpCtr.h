@@ -39,8 +39,6 @@ public:
     void ResultsDrwScrBar();
     void ResultsSetScrPointer();
 
-    // The print icon's strip played after a printout went out (steps of 300 twips).
-    void PrintAnimation();
 
     // The caption texts and their x on the window (twips), k = 1..5.
     static QString CaptionText(int k);

@@ -15,7 +15,6 @@
 #include "core/KitSlots.h"
 #include "core/Language.h"
 #include "core/Messages.h"
-#include "core/WorkPictures.h"
 #include "core/WorkWindows.h"
 
 #include "platform/files/Numbers.h"
@@ -320,25 +319,6 @@ void CmpCtr::CmpCtrWrkPrint() {
     SetCustomPointer(icon);
     icons.Release(45, 0);
     list.DrwFrame(lst.IdxSel, 1);
-}
-
-void CmpCtr::PrintAnimation() {
-    ui::Image& icon = icons.WrkCtrImg[45];
-    const double end = -(PrintIconStrip().height() * 15.0 - 600);
-    double top = icon.Top();
-    while (top > -3000) {
-        top -= 300;
-        icon.SetTop(top);
-        ui::WaitYielding(0.07);
-        if (!IsLoaded()) return;
-    }
-    ui::WaitYielding(0.1);
-    while (top > end) {
-        if (!IsLoaded()) return;
-        top -= 300;
-        icon.SetTop(top);
-        ui::WaitYielding(0.05);
-    }
 }
 
 }  // namespace kvr

@@ -426,25 +426,6 @@ void StcCtr::StcCtrWrkPrint() {
     list.DrwFrame(lst.IdxSel, 1);
 }
 
-void StcCtr::PrintAnimation() {
-    ui::Image& icon = icons.WrkCtrImg[45];
-    const double end = -(PrintIconStrip().height() * 15.0 - 600);
-    double top = icon.Top();
-    while (top > -3000) {
-        top -= 300;
-        icon.SetTop(top);
-        ui::WaitYielding(0.07);
-        if (!IsLoaded()) return;
-    }
-    ui::WaitYielding(0.1);
-    while (top > end) {
-        if (!IsLoaded()) return;
-        top -= 300;
-        icon.SetTop(top);
-        ui::WaitYielding(0.05);
-    }
-}
-
 // ---- remove ---------------------------------------------------------------------------------
 
 void StcCtr::StcCtrWrkDelete() {

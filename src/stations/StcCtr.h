@@ -56,7 +56,6 @@ private:
     void MakeCaptions();
     void MakeErrorPanel();
     void PrintColumnHeaders();
-    void PrintAnimation();
     void RemoveStation();
     bool StoreRemoval(int number, int remaining, bool readings);
     void ShowRemoval(int number, int remaining, bool readings);
