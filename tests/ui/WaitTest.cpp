@@ -102,3 +102,39 @@ TEST_F(Waits, OnAReplacedClockTheyLoopOnItWithoutSleeping) {
 }
 
 }  // namespace
+
+namespace {
+// A form that counts its repaints and its keys.
+struct PaintCounter : Form {
+    int paints = 0, keys = 0;
+    void OnPaint() override { ++paints; }
+    void OnKeyDown(int&, int) override { ++keys; }
+};
+}  // namespace
+
+// The paint-only flush: a form waiting for its repaint is painted, a posted key, a posted event
+// and a due timer stay waiting.
+TEST_F(Waits, FlushPaintPaintsAndRunsNothingElse) {
+    PaintCounter f;
+    f.Move(0, 0, 3000, 3000);
+    f.Show();
+    uitest::Settle();
+    f.Widget()->update();
+    Counter posted;
+    QCoreApplication::postEvent(&posted, new QEvent(QEvent::User));
+    int timerRuns = 0;
+    QTimer::singleShot(0, [&] { ++timerRuns; });
+    const QtKeyStroke k = QtKeyFor(key::Left);
+    QCoreApplication::postEvent(f.Widget(), new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers));
+    const int before = f.paints;
+    FlushPaint();
+    EXPECT_GT(f.paints, before);
+    EXPECT_EQ(f.keys, 0);
+    EXPECT_EQ(posted.seen, 0);
+    EXPECT_EQ(timerRuns, 0);
+    uitest::Settle();
+    EXPECT_EQ(posted.seen, 1);
+    EXPECT_EQ(timerRuns, 1);
+    EXPECT_EQ(f.keys, 1);
+    f.Unload();
+}

@@ -75,6 +75,11 @@ void DoEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void FlushPaint() {
+    // Widgets ask for their repaint with a posted update request; only those are delivered.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 void Beep() {
     ++g.beeps;
     QApplication::beep();

@@ -14,6 +14,9 @@ namespace kvr::ui {
 
 // Lets pending events run (input, timers, repaints) and returns.
 void DoEvents();
+// Paints what waits to be painted, and nothing else: no input, timer or other event runs (a
+// step loop that must keep keys out still shows each step).
+void FlushPaint();
 
 // Keeps the keyboard and the mouse away from the forms already shown while a command lets
 // events run half-way (DoEvents, WaitYielding), so that no key or click starts something else
