@@ -260,9 +260,12 @@ void View3d::OnKeyDown(int& keyCode, int shift) {
     if (NvgMod == nvg::Loading || closing_) return;
     const int key = keyCode;
     if (key == ui::key::Escape) {
-        // Esc acts by mode, whatever modifier is held.
+        // Esc acts by mode, also while the mode's modifier is held; it closes an idle view
+        // only when pressed alone.
         switch (NvgMod) {
-        case nvg::Idle: RequestClose(); break;
+        case nvg::Idle:
+            if (shift == 0) RequestClose();
+            break;
         case nvg::Observer:
         case nvg::Focus:
             NvgMod = nvg::Idle;

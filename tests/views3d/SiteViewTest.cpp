@@ -110,6 +110,28 @@ TEST_F(SiteView, LoadEndsIdleWithTheWholeSiteInThePersistentPicture) {
     else EXPECT_EQ(V().st.lftNum[1], s1.lft - 120);
 }
 
+TEST_F(SiteView, AStationUnder10MDoesNotWalkAndShortLinesHaveNoDots) {
+    // Station 3 stands 5 m from the launch point: no walk points, no ground dots, no sight line
+    // steps toward it beyond its count.
+    XxxStc[3] = XxxChk[3] = 4;
+    ZzzStc[3] = ZzzChk[3] = 3;
+    DstLnc[3] = 5;
+    ShowSiteView();
+    ASSERT_EQ(V().NvgMod, nvg::Idle);
+    EXPECT_EQ(V().st.stpLnc[3], 0);
+    EXPECT_EQ(V().st.stpLnc[1], 50);
+    EXPECT_TRUE(SymbolAt(V().st.pos[1]));
+    // Station 3 stands at its place (on the launch point's screen position, under the launcher).
+    const view3d::ScreenPoint p3 = V().st.pos[3];
+    EXPECT_NEAR(p3.lft, V().st.pos[0].lft, 30);
+    EXPECT_EQ(PixelAt(Picture(), p3.lft - 30, p3.top), Cyan);
+    // Esc with Shift held does not close the view.
+    Press(ui::key::Shift, ui::kShiftMask);
+    Press(ui::key::Escape, ui::kShiftMask);
+    Release(ui::key::Shift);
+    EXPECT_TRUE(V().IsLoaded());
+}
+
 TEST_F(SiteView, IntroRetunesTheStepCountTwiceRoundingHalfToEven) {
     StpIst = 201;
     // The zoom measures 0.7 s, the shrink 3.0 s; all other reads advance a little.
