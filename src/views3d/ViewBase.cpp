@@ -600,7 +600,8 @@ void View3d::DrawAllSymbols() {
     }
 }
 
-void View3d::StepRedraw(bool observerOrScreen) {
+void View3d::StepRedraw(Step loop) {
+    const bool observerOrScreen = loop == Step::Observer || loop == Step::Screen;
     DrwHorizont();
     DrwLncPosition(false);
     ClcDrwPosition(scene.pos[0], st.pos[0].lft, st.pos[0].top, st.pos[0].prl);
@@ -617,7 +618,7 @@ void View3d::StepRedraw(bool observerOrScreen) {
         DrwStcNumber(i, true);
         DrwLncPosition(true);
     }
-    StepTrack(observerOrScreen, observerOrScreen);
+    StepTrack(loop);
 }
 
 void View3d::FullRedraw(bool afterObserver) {
@@ -672,7 +673,7 @@ void View3d::NvgObserver() {
                 StpVtc = 0;
                 ClcObsDirection();
             }
-            StepRedraw(true);
+            StepRedraw(Step::Observer);
             Yield();
             if (StpHrz == 0 && StpVtc == 0) break;
             Pace(t0);
@@ -707,7 +708,7 @@ void View3d::NvgScreen() {
         if (StpDpt != 0)
             cam.focalWidth = int32_t(view3d::Nearest(cam.focalWidth +
                                                      double(StpDpt) * cam.focalWidth / 100));
-        StepRedraw(true);
+        StepRedraw(Step::Screen);
         Yield();
         Pace(t0);
     }
@@ -744,7 +745,7 @@ void View3d::NvgFocStation(int idx) {
         DrwFocus(false);
         ClcDrwPosition(Foc, st.lftFoc, st.topFoc, prl);
         DrwFocus(true);
-        StepRedraw(false);
+        StepRedraw(Step::FocusWalk);
         // The walk takes no input: its steps are only painted.
         ui::FlushPaint();
         const double left = 0.02 - (ui::Clock() - t0);
@@ -789,7 +790,7 @@ void View3d::NvgFocDistance() {
                 DrwStcNumber(i, true);
                 DrwLncPosition(true);
             }
-            StepTrack(false, false);
+            StepTrack(Step::Depth);
             Yield();
             if (StpDpt == 0) break;
             Pace(t0);

@@ -92,8 +92,10 @@ protected:
     virtual QString PrintingText() const = 0;
     // Its track (SetRctTrack (1)) wherever the scene is redrawn.
     virtual void SetRctTrack(bool /*set*/) {}
-    // Its track dots (and, in the observer and screen loops, the point's mark) in a step.
-    virtual void StepTrack(bool /*observerOrScreen*/, bool /*withMark*/) {}
+    // Its track dots in a step of a loop (points 0.. in all but the screen loop, which starts
+    // at 1; the point's mark moves along in the observer and screen loops).
+    enum class Step { Observer, Screen, FocusWalk, Depth };
+    virtual void StepTrack(Step /*loop*/) {}
     // P: the printout of the view.
     virtual void Print() {}
     // The colour editor (Shift in stereo mode).
@@ -146,7 +148,7 @@ private:
     void KeyCtrl(int keyCode);
     void KeyAlt(int keyCode);
     void ClearForSteps();
-    void StepRedraw(bool observerOrScreen);
+    void StepRedraw(Step loop);
     void FullRedraw(bool afterObserver);
     void DrawAllSymbols();
     void SwitchMode(int mode);

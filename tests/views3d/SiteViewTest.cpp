@@ -339,6 +339,45 @@ TEST_F(SiteView, TheLeftButtonStopsAfter100StepsAtTheDepthLimit) {
     EXPECT_EQ(V().MouBtn, 0);
 }
 
+TEST_F(SiteView, HoldingAButtonOnAStationPicksItInDepth) {
+    ModD3d = 1;
+    ShowSiteView();
+    const view3d::ScreenPoint s1 = V().st.pos[1];
+    ASSERT_GT(std::abs(s1.prl - V().PrlMou), 90);
+    // Nearer (smaller parallax) with the left button, farther with the right one.
+    const int button = s1.prl < V().PrlMou ? ui::kLeftButton : ui::kRightButton;
+    uitest::Press(V().Widget(), s1.lft, s1.top, button);
+    EXPECT_EQ(V().IdxFoc, 1);
+    EXPECT_LT(std::abs(V().PrlMou - s1.prl), 90);
+    EXPECT_EQ(V().Foc.x, XxxStc[1]);
+    // The station stays where it was on the screen; the focus marker stands on it.
+    EXPECT_NEAR(V().st.pos[1].lft, s1.lft, 1);
+    EXPECT_NEAR(V().st.pos[1].top, s1.top, 1);
+    EXPECT_EQ(V().st.lftFoc, V().st.pos[1].lft);
+    uitest::Release(V().Widget(), s1.lft, s1.top, button);
+    EXPECT_EQ(V().MouBtn, 0);
+}
+
+TEST_F(SiteView, CtrlMinusNearTheDepthLimitStopsAtIt) {
+    ModD3d = 1;
+    KrkFoc = 1495;
+    ShowSiteView();
+    Press(ui::key::Control, ui::kCtrlMask);
+    Press(ui::key::Minus, ui::kCtrlMask);
+    EXPECT_EQ(KrkFoc, 1500);
+    EXPECT_EQ(V().StpDpt, 0);
+    EXPECT_EQ(V().NvgKey, 0);
+    EXPECT_EQ(V().IdxInf, 131);  // until Ctrl is released
+    Release(ui::key::Control);
+    EXPECT_EQ(V().IdxInf, 1);
+    // In flat mode the depth keys do nothing.
+    Press(ui::key::F2);
+    Press(ui::key::Control, ui::kCtrlMask);
+    Press(ui::key::Plus, ui::kCtrlMask);
+    EXPECT_EQ(KrkFoc, 1500);
+    Release(ui::key::Control);
+}
+
 // The six camera columns of the contest's kvr_cnt row as python3-dbfread reads them.
 QString CameraColumns(const QString& dir) {
     QByteArray out;
