@@ -172,6 +172,22 @@ TEST_F(SiteView, CameraCloserThan1500MIsReplacedAndKeysWaitForTheLoad) {
     EXPECT_EQ(V().dir.dstObs, 2317);
 }
 
+TEST_F(SiteView, AltF4DuringTheLoadClosesTheViewOnceTheLoadIsOver) {
+    Script s;
+    bool loadedAfterAltF4 = false;
+    s.Wait(3).Do([&] {
+        uitest::KeyDown(V(), ui::key::F4, ui::kAltMask);
+        loadedAfterAltF4 = V().IsLoaded();
+    });
+    ShowSiteView();
+    EXPECT_TRUE(loadedAfterAltF4);
+    EXPECT_FALSE(V().IsLoaded());
+    // The camera was checked and kept before the view went.
+    EXPECT_EQ(XxxObsCnt, 1500);
+    uitest::Settle();
+    EXPECT_FALSE(V().IsLoaded());
+}
+
 TEST_F(SiteView, LeftTwiceRunsOneObserverLoopPacedAndNum5StopsIt) {
     ShowSiteView();
     const double azm0 = V().dir.azmObs;

@@ -245,6 +245,38 @@ TEST_F(ViewPixels, DoubtfulCrossesOnlyInFlatModeAndBadPiecesSkipped) {
     EXPECT_GT(st.vis[1][1].size(), 2u);
 }
 
+TEST_F(ViewPixels, TheFlightRingDashesStartWithAGapAtTheirStartingStation) {
+    Projection p;
+    p.camera = {1500, 1077, 1400, 23040, 8448, 7488};
+    p.direction = ClcObsDirection(p.camera, {0, 0, 0});
+    Scene sc = Ring();
+    SceneState st;
+    st.Size(sc);
+    for (int i = 0; i <= 3; ++i)
+        ClcDrwPosition(p, sc.pos[i], st.pos[i].lft, st.pos[i].top, st.pos[i].prl);
+    DrwRing(f, look, p, sc, st);
+    ASSERT_EQ(st.stpRng[1], 86);
+    auto greenNear = [&](const ScreenPoint& a, const ScreenPoint& b) {
+        const double x = (a.lft + b.lft) / 2.0, y = (a.top + b.top) / 2.0;
+        for (int dx = -15; dx <= 15; dx += 15)
+            for (int dy = -15; dy <= 15; dy += 15)
+                if (At(x + dx, y + dy) == flat::GroundFlight) return true;
+        return false;
+    };
+    // Segment 1 is laid from station 2 toward station 1: dash 1-2, gap 2-3, dash 3-4.
+    const auto& r = st.rng[1];
+    EXPECT_TRUE(greenNear(r[1], r[2]));
+    EXPECT_FALSE(greenNear(r[2], r[3]));
+    EXPECT_TRUE(greenNear(r[3], r[4]));
+    int32_t x2 = 0, y2 = 0;
+    int prl = 0;
+    ClcDrwPosition(p, Point3{sc.pos[2].x + (sc.pos[1].x - sc.pos[2].x) / 86,
+                             0, sc.pos[2].z + (sc.pos[1].z - sc.pos[2].z) / 86},
+                   x2, y2, prl);
+    EXPECT_NEAR(r[1].lft, x2, 1);
+    EXPECT_NEAR(r[1].top, y2, 1);
+}
+
 TEST(ViewHorizon, ScrollWrapsAtBothEndsAndThePictureJoins) {
     const int strip = 14610, width = HorizonPictureWidth(strip), range = width - strip;
     EXPECT_EQ(width, 24000);
