@@ -42,6 +42,7 @@ void MntIniProgram() {
     LngKvr = GetIniValue(section, QStringLiteral("LNG_KVR"));
     if (LngKvr.isEmpty()) LngKvr = QStringLiteral("GER");
 
+    IdxCnt = 0;  // no contest on the board before the first complete load
     PiHalf = 2 * std::atan(1.0);
     Pi = 3.14159265358979;
     PiTwo = 6.28318530717958;
