@@ -43,7 +43,7 @@ inline void InsertCompetitor(int cnt, int cmp, const char* name, const char* add
 }
 
 class MonitorHome : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         ui::Host::Get().SetScreenSize(1024, 768);
         ResetGlobals(wintest::ScreenW, wintest::ScreenH);
