@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -108,19 +109,18 @@ void MakeHome(const QString& home) {
 void BM_MntLodContest(benchmark::State& state) {
     mnt::MntCtr& w = mnt::MNT_CTR();
     for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
         mnt::MntLodContest(w.RecLstPct, [&w] { w.MntSetLayout(); });
+        const double s = double(t.nsecsElapsed()) * 1e-9;
+        if (gBestLoad == 0 || s < gBestLoad) gBestLoad = s;
         if (!TxtMsg.isEmpty() || mnt::NbrRec != kCompetitors) {
             state.SkipWithError(qPrintable(TxtMsg));
             break;
         }
     }
 }
-BENCHMARK(BM_MntLodContest)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3)
-    ->ComputeStatistics("min", [](const std::vector<double>& v) {
-        const double m = *std::min_element(v.begin(), v.end());
-        if (gBestLoad == 0 || m < gBestLoad) gBestLoad = m;
-        return m;
-    });
+BENCHMARK(BM_MntLodContest)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 
 // CPU seconds of the process so far (user and system), from /proc.
 double ProcessCpu(qint64 pid) {
@@ -132,17 +132,18 @@ double ProcessCpu(qint64 pid) {
     return (v[11].toDouble() + v[12].toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
-// Runs kvrwatch in the home for the seconds; its CPU time over them.
-double RunProgram(const QString& home, int seconds) {
+// Runs kvrwatch in the home for the seconds, the keys typed first; its CPU time over them.
+double RunProgram(const QString& home, int seconds, const QString& keys = {}) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("KVR_SCREEN"), QStringLiteral("1024x768"));
+    if (!keys.isEmpty()) env.insert(QStringLiteral("KVR_TEST_KEYS"), keys);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
     p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../../apps/kvrwatch"), {});
     if (!p.waitForStarted(10000)) return -1;
-    QThread::sleep(2);  // the start-up is not part of the figure
+    QThread::sleep(3);  // the start-up is not part of the figure
     const double before = ProcessCpu(p.processId());
     QThread::sleep(unsigned(seconds));
     const double after = ProcessCpu(p.processId());
@@ -178,7 +179,8 @@ int main(int argc, char** argv) {
         std::printf("kvrwatch paging the contest: CPU %.3f %% of %d s (goal: below 1 %%)\n",
                     100 * paging, seconds);
         QFile::remove(FindFile(gHome->path() + QStringLiteral("/DATA"), QStringLiteral("KVR_FLY.DBF")));
-        const double idle = RunProgram(gHome->path(), seconds);
+        // The message of the failed open closed, the black screen waits.
+        const double idle = RunProgram(gHome->path(), seconds, QStringLiteral("Enter"));
         std::printf("kvrwatch on the idle black screen: CPU %.3f %% of %d s (goal: near 0)\n",
                     100 * idle, seconds);
     }
