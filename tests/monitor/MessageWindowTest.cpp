@@ -112,6 +112,19 @@ TEST_F(MessageWindow, AClickClosesItButNotAClickOnTheHeaderPicture) {
         uitest::Settle();
         EXPECT_FALSE(w.IsLoaded());
     });
+    // On the sign: a press stops its blinking, a right button lets it go on, the left closes.
+    Show(QStringLiteral("- No Contests stored -"), [](mnt::MntStp& w) {
+        QWidget* sign = w.StpImg[0].Widget();
+        uitest::Press(sign, 100, 100, ui::kRightButton);
+        EXPECT_FALSE(w.StpTmr.Enabled());
+        uitest::Release(sign, 100, 100, ui::kRightButton);
+        uitest::Settle();
+        EXPECT_TRUE(w.IsLoaded());
+        EXPECT_TRUE(w.StpTmr.Enabled());
+        uitest::Click(sign, 100, 100);
+        uitest::Settle();
+        EXPECT_FALSE(w.IsLoaded());
+    });
 }
 
 TEST_F(MessageWindow, AltF4EndsTheProgram) {
