@@ -228,6 +228,27 @@ TEST_F(Board, WithoutALeaderOrAnAltitudeThereIsNoShow) {
     }
 }
 
+TEST_F(Board, ATickDueWhileTheShowRunsIsHeldAndRunsOnceAfterIt) {
+    Tables([] { Contest(3, true); });
+    Mnt("1");
+    mnt::MntCtr& w = StartBoard();
+    int during = 0;
+    SteppingClock(0.05, [&] {
+        // The page timer comes due twice in the middle of the show.
+        if (ShowOnScreen(w) && w.Busy() && during < 2) {
+            ++during;
+            w.MntTmrTimer();
+            EXPECT_TRUE(ShowOnScreen(w));
+        }
+    });
+    EXPECT_EQ(Tick(w), 1500);
+    EXPECT_EQ(during, 2);
+    EXPECT_FALSE(w.Busy());
+    // The held tick ran once: the list is back, with the pass it ended counted.
+    EXPECT_FALSE(ShowOnScreen(w));
+    EXPECT_EQ(w.NbrRot, 1);
+}
+
 TEST_F(Board, EscapeEndsTheProgramWithinOneSubStepOfTheShow) {
     Tables([] { Contest(1, true); });
     Mnt("1");
