@@ -1,7 +1,8 @@
 // The five programs start on the offscreen platform, show their first form and end with exit
-// code 0 on Alt+F4; Kvr_ad runs once per home; the programs find their home directory, also
+// code 0 on Alt+F4 (Kvrwatch with the board of a real contest); Kvr_ad runs once per home; the programs find their home directory, also
 // in a home laid out by cmake --install. A screenshot of each first screen goes to
 // <build>/screenshots/<program>.png.
+#include "common/ContestRows.h"
 #include "common/TestUtil.h"
 #include "platform/files/Home.h"
 #include "platform/ui/SingleInstance.h"
@@ -83,11 +84,58 @@ TEST_P(Programs, StartShowTheFirstFormAndEndWithCodeZeroOnAltF4) {
 INSTANTIATE_TEST_SUITE_P(
     All, Programs,
     // Kvr_ad's start-up goes through its start-up messages first; tests/core_startup runs it.
-    ::testing::Values(Program{"kvrwatch", "KVRWATCH.EXE", 0x000000},
-                      Program{"kvrhr_de", "KVR_HR.INI", 0xC0C0C0},
+    ::testing::Values(Program{"kvrhr_de", "KVR_HR.INI", 0xC0C0C0},
                       Program{"kvrhr_en", "KVR_HR.INI", 0xC0C0C0},
                       Program{"asc_pr", "ASC_PR.EXE", 0x000000}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Kvrwatch in a home beside Kvr_ad's settings, database and KVR.MNT: its first screen is the
+// board of the contest that KVR.MNT names, on black, with the title, the headings and the rows.
+TEST(KvrWatch, ShowsTheBoardOfTheNamedContestAndEndsWithCodeZeroOnAltF4) {
+    QTemporaryDir home;
+    Touch(home.filePath(QStringLiteral("KVRWATCH.EXE")));
+    test::writeBytes(home.filePath(QStringLiteral("KVR.INI")),
+                     "[KVR]\r\nDBS_KVR=DATA\\\r\nLNG_KVR=ENG\r\n");
+    test::writeBytes(home.filePath(QStringLiteral("KVR.MNT")), " 2 \r\n");
+    test::TempDatabase::MakeTables(home.filePath(QStringLiteral("DATA")), [] {
+        test::InsertContest(2, "Board Cup", "S6A");
+        for (int i = 1; i <= 3; ++i)
+            test::TempDatabase::insert(QStringLiteral("kvr_cmp"),
+                                       {{"cnt_index", 2}, {"cmp_index", i}, {"name", "Name"},
+                                        {"name_add", "Club"}, {"result", 100 * i},
+                                        {"place", 4 - i}});
+    });
+    const auto before = test::readBytes(home.filePath(QStringLiteral("DATA/KVR_CMP.DBF")));
+    const QString shot = QDir(test::binaryDir()).filePath(QStringLiteral("screenshots/kvrwatch.png"));
+    QFile::remove(shot);
+    QProcess proc;
+    proc.setProcessEnvironment(TestEnv(2500, shot));
+    proc.setWorkingDirectory(home.path());
+    proc.start(ProgramPath(QStringLiteral("kvrwatch")), {});
+    ASSERT_TRUE(proc.waitForStarted(10000));
+    ASSERT_TRUE(proc.waitForFinished(30000)) << "the program did not end on Alt+F4";
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proc.exitCode(), 0);
+    const QImage img(shot);
+    ASSERT_FALSE(img.isNull()) << "no screenshot " << qPrintable(shot);
+    ASSERT_EQ(img.size(), QSize(1024, 768));
+    const auto count = [&img](int x1, int y1, int x2, int y2, QRgb c) {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x) n += (img.pixel(x, y) & 0xFFFFFF) == c;
+        return n;
+    };
+    EXPECT_EQ(img.pixel(512, 600) & 0xFFFFFF, 0x000000u);  // black below the rows
+    EXPECT_GT(count(0, 0, 900, 60, 0xFF0000), 50);          // the title in red
+    EXPECT_GT(count(0, 60, 1024, 140, 0x00FFFF), 20);       // "Competitor" and the numbers
+    EXPECT_GT(count(0, 60, 1024, 140, 0xFFFF00), 20);       // "Result"
+    EXPECT_GT(count(0, 140, 1024, 240, 0x00FFFF), 50);      // the rows' start numbers, names
+    EXPECT_GT(count(0, 140, 1024, 240, 0xFFFF00), 50);      // and results
+    EXPECT_GT(count(930, 0, 1024, 60, 0x000000), 0);        // the header picture's corner
+    // The monitor only reads.
+    EXPECT_EQ(test::readBytes(home.filePath(QStringLiteral("DATA/KVR_CMP.DBF"))), before);
+    EXPECT_EQ(test::readBytes(home.filePath(QStringLiteral("KVR.MNT"))), QByteArray(" 2 \r\n"));
+}
 
 TEST(KvrAd, ASecondStartAsksTheFirstToComeToTheFrontAndEnds) {
     QTemporaryDir home;
