@@ -1,0 +1,9 @@
+#include "HrState.h"
+
+#include "platform/base/ProgramState.h"
+
+namespace kvr::hr {
+
+HrState& Hr() { return OwnedState<HrState>(); }
+
+}  // namespace kvr::hr
