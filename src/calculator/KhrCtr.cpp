@@ -442,8 +442,11 @@ void KhrCtr::HrkCtrWrkTerminate() {
 }
 
 KhrCtr& KHR_CTR() {
-    static KhrCtr* ctr = new KhrCtr;
-    return *ctr;
+    // One window per build: its texts are the build's from its design on.
+    static KhrCtr* ctr[2] = {};
+    KhrCtr*& c = ctr[German() ? 0 : 1];
+    if (!c) c = new KhrCtr;
+    return *c;
 }
 
 }  // namespace kvr::hr
