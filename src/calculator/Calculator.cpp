@@ -2,6 +2,7 @@
 
 #include "HrIni.h"
 #include "KhrCtr.h"
+#include "StcCtr.h"
 #include "platform/files/Home.h"
 #include "platform/ui/TestHooks.h"
 #include "platform/ui/Ui.h"
@@ -11,7 +12,9 @@
 
 namespace kvr::hr {
 
-void InstallCalculatorServices() {}
+void InstallCalculatorServices() {
+    KHR_CTR().showStations = [] { STC_CTR().ShowModal(); };
+}
 
 int RunCalculator(Build build) {
     Hr().build = build;
