@@ -1,6 +1,7 @@
 #include "Calculator.h"
 
 #include "HrIni.h"
+#include "HrPlans.h"
 #include "KhrCtr.h"
 #include "StcCtr.h"
 #include "platform/files/Home.h"
@@ -14,6 +15,8 @@ namespace kvr::hr {
 
 void InstallCalculatorServices() {
     KHR_CTR().showStations = [] { STC_CTR().ShowModal(); };
+    KHR_CTR().showView = [] { MSR_SHW().ShowModal(); };
+    STC_CTR().showLocation = [] { STC_SHW().ShowModal(); };
 }
 
 int RunCalculator(Build build) {
