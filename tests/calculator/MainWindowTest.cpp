@@ -1,6 +1,9 @@
 // KHR_CTR driven by real keys and mouse events on both builds: the bearings typed, the results
 // and status icons drawn, the editor's moves, the icons' keys and the end of the program.
+#include "calculator/Calculator.h"
+#include "calculator/HrPlans.h"
 #include "calculator/HrState.h"
+#include "calculator/StcCtr.h"
 #include "calculator/KhrCtr.h"
 #include "calculator/KhrStp.h"
 #include "common/ProgramTesting.h"
@@ -205,6 +208,114 @@ TEST_F(MainWindow, AnUnwritableSettingsFileIsToldBeforeTheEnd) {
     EXPECT_TRUE(told.startsWith(QStringLiteral("The settings could not be written to")))
         << qPrintable(told);
     EXPECT_EQ(code, 0);
+}
+
+// Answers every message window with a key as soon as it stands, keeping its text.
+struct Answers {
+    QStringList told;
+    QTimer poll;
+    Answers() {
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            if (!KHR_STP().IsShownModal()) return;
+            QStringList lines;
+            for (const QString& l : KHR_STP().Lines().lines) lines << l.trimmed();
+            told << lines.join(QLatin1Char(' '));
+            Key(KHR_STP(), ui::key::Space);
+        });
+        poll.start(5);
+    }
+};
+
+TEST_F(MainWindow, TheIconsOpenTheStationsAndThePlanAndCalculate) {
+    Open(Build::German, "[STATION 1]\r\nDST_LNC = 250\r\nGMA_APG = 50\r\n"
+                        "[STATION 2]\r\nDST_LNC = 250\r\nGMA_APG = 50\r\n"
+                        "[STATION 3]\r\nDST_LNC = 250\r\nGMA_APG = 50\r\n");
+    InstallCalculatorServices();
+    // Stations: the distances become 240 m there; closing recalculates.
+    wintest::WhileModal(
+        STC_CTR(), [this] { Press(W().CtrImg[41].Widget(), 120, 120); },
+        [] {
+            for (int s = 1; s <= 3; ++s) {
+                Press(STC_CTR().ValLbl[10 * s + 6].Widget(), 60, 60);
+                Key(STC_CTR(), ui::key::Space);
+                Type(STC_CTR(), QStringLiteral("240"));
+            }
+            Key(STC_CTR(), ui::key::Return);
+        });
+    Settle();
+    EXPECT_FALSE(STC_CTR().IsLoaded());
+    EXPECT_EQ(Hr().DstLnc[3], 240);
+    // 240 m away at 50 gon: 240 m high.
+    EXPECT_EQ(W().DuoValLbl[1].Caption(), QStringLiteral("240 m"));
+    EXPECT_EQ(W().CtrImg[41].Top(), 0);
+
+    // View: calculated, the plan shown, the editor back over station 1, horizontal.
+    Press(W().ValLbl[22].Widget(), 60, 60);
+    // The plan comes after the calculation's pause: closed by a key once it stands.
+    bool shown = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!MSR_SHW().IsShownModal()) return;
+        shown = true;
+        Key(MSR_SHW(), ui::key::Escape);
+    });
+    poll.start(5);
+    Press(W().CtrImg[2].Widget(), 120, 120);
+    Settle();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(W().IdxStc * 10 + W().IdxVal, 11);
+    EXPECT_TRUE(W().ValFrmPct.Visible());
+}
+
+TEST_F(MainWindow, AProtocolThatCannotBeWrittenIsToldAndTheResultsStay) {
+    Open(Build::English);
+    Hr().DirHom = home.filePath(QStringLiteral("gone"));
+    for (int cell : {12, 22, 32}) {
+        Press(W().ValLbl[cell].Widget(), 60, 60);
+        Key(W(), ui::key::Space);
+        Type(W(), QStringLiteral("50"));
+    }
+    Answers a;
+    Press(W().CtrImg[1].Widget(), 120, 120);
+    Settle();
+    ASSERT_EQ(a.told.size(), 1);
+    EXPECT_TRUE(a.told[0].startsWith(QStringLiteral("The protocol "))) << qPrintable(a.told[0]);
+    EXPECT_EQ(W().DuoValLbl[1].Caption(), QStringLiteral("300 m"));
+    EXPECT_EQ(W().CtrImg[1].Top(), 0);
+}
+
+TEST_F(MainWindow, TheMinimiseIconMinimisesAndTheEndIconEndsByTheMouse) {
+    Open(Build::German);
+    Press(W().CtrImg[91].Widget(), 120, 120);
+    Release(W().CtrImg[91].Widget(), 120, 120);
+    EXPECT_EQ(W().GetWindowState(), ui::WindowState::Minimized);
+    EXPECT_EQ(W().CtrImg[91].Top(), 0);
+    W().SetWindowState(ui::WindowState::Normal);
+    int code = -1;
+    try {
+        Press(W().CtrImg[99].Widget(), 120, 120);
+    } catch (const test::ProgramEnded& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("KVR_HR.INI"))));
+}
+
+TEST_F(MainWindow, AltF4OnAMessageEndsTheProgramWithoutTheSettings) {
+    Open(Build::German);
+    int code = -1;
+    wintest::WhileModal(
+        KHR_STP(), [] { ShowKhrStp(QStringLiteral("x")); },
+        [&] {
+            try {
+                Key(KHR_STP(), ui::key::F4, ui::kAltMask);
+            } catch (const test::ProgramEnded& e) {
+                code = e.code;
+            }
+            KHR_STP().Unload();
+        });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("KVR_HR.INI"))));
 }
 
 TEST(MessageWindow, WrapsTheTextSizesItselfAndClosesOnAKey) {
