@@ -14,9 +14,10 @@
 namespace kvr::hr {
 
 void InstallCalculatorServices() {
-    KHR_CTR().showStations = [] { STC_CTR().ShowModal(); };
-    KHR_CTR().showView = [] { MSR_SHW().ShowModal(); };
-    STC_CTR().showLocation = [] { STC_SHW().ShowModal(); };
+    CalculatorSlots& c = CalculatorCalls();
+    c.showStations = [] { STC_CTR().ShowModal(); };
+    c.showView = [] { MSR_SHW().ShowModal(); };
+    c.showLocation = [] { STC_SHW().ShowModal(); };
 }
 
 int RunCalculator(Build build) {

@@ -6,4 +6,6 @@ namespace kvr::hr {
 
 HrState& Hr() { return OwnedState<HrState>(); }
 
+CalculatorSlots& CalculatorCalls() { return OwnedState<CalculatorSlots>(); }
+
 }  // namespace kvr::hr

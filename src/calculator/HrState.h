@@ -2,6 +2,8 @@
 // The calculator's program-wide values: one set of three stations, their pairs and the rated
 // point, the day's protocol names, the window positions and the message text. Indexes 1 to 3
 // (element 0 unused), as the names are used throughout the calculator.
+#include "platform/base/Slot.h"
+
 #include <QString>
 
 namespace kvr::hr {
@@ -51,6 +53,15 @@ struct HrState {
 };
 
 HrState& Hr();
+
+// The modal windows one calculator window opens from another: filled by the program's
+// start-up, emptied by the one reset.
+struct CalculatorSlots {
+    Slot<void()> showStations;  // the main window's stations icon: STC_CTR
+    Slot<void()> showView;      // the main window's view icon: MSR_SHW
+    Slot<void()> showLocation;  // the station data window's location button: STC_SHW
+};
+CalculatorSlots& CalculatorCalls();
 
 // The stations of pair k (1/2, 2/3, 3/1).
 inline int PairA(int k) { return k; }

@@ -377,7 +377,7 @@ void KhrCtr::HrkCtrWrkCalculate() {
 
 void KhrCtr::HrkCtrWrkStations() {
     ValFrmPct.SetVisible(false);
-    if (showStations) showStations();
+    CalculatorCalls().showStations();
     HrkCtrWrkCalculate();
 }
 
@@ -385,7 +385,7 @@ void KhrCtr::HrkCtrWrkView() {
     ValFrmPct.SetVisible(false);
     HrkCtrWrkCalculate();
     ValFrmPct.SetVisible(false);
-    if (showView) showView();
+    CalculatorCalls().showView();
     IdxStc = IdxVal = 1;
     PlaceEditor();
 }

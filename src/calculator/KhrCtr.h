@@ -44,9 +44,6 @@ public:
     QPointF IconPoint(int n, double dx, double dy) const;
     QPointF CellPoint(int idx) const;
 
-    // What the two modal windows of the icons show (set by the program's start-up).
-    std::function<void()> showStations, showView;
-
 protected:
     void OnLoad() override;
     void OnKeyDown(int& keyCode, int shift) override;

@@ -300,7 +300,7 @@ void StcCtr::OnMouseMove(int, int, double, double) { SetHot(0); }
 void StcCtr::Location() {
     if (!StoreCell()) return;
     ValFrmPct.SetVisible(false);
-    if (showLocation) showLocation();
+    CalculatorCalls().showLocation();
     if (!IsLoaded()) return;
     MsrLocImg.SetTop(0);
     IdxHot = 0;

@@ -34,9 +34,6 @@ public:
 
     int IdxStc = 1, IdxVal = 1, IdxHot = 0;
 
-    // What the location button shows (set by the program's start-up).
-    std::function<void()> showLocation;
-
     // The text of a value in its cell.
     static QString CellText(int stc, int row);
 

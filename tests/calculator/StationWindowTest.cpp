@@ -1,6 +1,8 @@
 // STC_CTR by real keys: the checks of the values per row and build, the angle-sum line, cancel
 // restoring every value, accept with its checks, Alt+F4 without them.
+#include "calculator/Calculator.h"
 #include "calculator/HrEngine.h"
+#include "calculator/HrPlans.h"
 #include "calculator/HrIni.h"
 #include "calculator/HrState.h"
 #include "calculator/KhrStp.h"
@@ -185,6 +187,35 @@ TEST_F(StationWindow, AltF4ClosesWithoutChecksOrPlaceAndTheEditorWraps) {
     EXPECT_FALSE(W().IsLoaded());
     EXPECT_EQ(Hr().LftHrz[1], 40);
     EXPECT_EQ(Hr().LFT_STC, left);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StationWindow, TheLocationButtonStoresTheCellAndShowsThePlan) {
+    Start(Build::German);
+    InstallCalculatorServices();
+    bool planShown = false, editorBack = false;
+    double stored = 0;
+    WhileOpen([&] {
+        Press(W().ValLbl[36].Widget(), 60, 60);
+        Key(W(), ui::key::Space);
+        Type(W(), QStringLiteral("320"));
+        wintest::WhileModal(
+            STC_SHW(), [&] { Press(W().MsrLocImg.Widget(), 150, 150); },
+            [&] {
+                planShown = STC_SHW().IsShownModal();
+                stored = Hr().DstLnc[3];
+                Key(STC_SHW(), ui::key::Escape);
+            });
+        Settle();
+        editorBack = W().ValFrmPct.Visible() && W().MsrLocImg.Top() == 0;
+        W().Unload();
+    });
+    EXPECT_TRUE(planShown);
+    EXPECT_EQ(stored, 320);
+    EXPECT_TRUE(editorBack);
 }
 
 }  // namespace
