@@ -138,6 +138,8 @@ KhrCtr::KhrCtr() {
         ui::Image& icon = CtrImg[n];
         icon.SetPicture(IconStrip(n));
         icon.Move(kIconLeft[i], 0);
+        icon.SetMouseIcon(PicturePointer(), PointerHotSpot().x(), PointerHotSpot().y());
+        icon.SetMousePointer(ui::MousePointer::Custom);
         icon.onMouseMove = [this, n](int, int, double, double) {
             if (IdxHot != n) HrkCtrSetControl(n);
         };

@@ -95,6 +95,10 @@ StcCtr::StcCtr() {
     WinCtrImg[2].Move(0, 0);
     WinCtrImg[9].SetPicture(PictureWinEscImg());
     WinCtrImg[9].Move(390, 0);
+    for (ui::Image* i : {&MsrLocImg, &WinCtrImg[2], &WinCtrImg[9]}) {
+        i->SetMouseIcon(PicturePointer(), PointerHotSpot().x(), PointerHotSpot().y());
+        i->SetMousePointer(ui::MousePointer::Custom);
+    }
     for (int n : {2, 9}) {
         WinCtrImg[n].onMouseMove = [this, n](int, int, double, double) { SetHot(n); };
         WinCtrImg[n].onMouseDown = [this, n](int, int, double, double) { HrkStcClose(n); };
