@@ -9,7 +9,9 @@
 #include "common/ProgramTesting.h"
 #include "common/WindowTesting.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -316,6 +318,22 @@ TEST_F(MainWindow, AltF4OnAMessageEndsTheProgramWithoutTheSettings) {
         });
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("KVR_HR.INI"))));
+}
+
+TEST_F(MainWindow, AnUnreadableSettingsFileIsToldAtTheStartAndKept) {
+    ASSERT_TRUE(QDir().mkdir(home.filePath(QStringLiteral("KVR_HR.INI"))));
+    Answers a;
+    Open(Build::German);
+    ASSERT_EQ(a.told.size(), 1);
+    EXPECT_TRUE(a.told[0].startsWith(QStringLiteral("Die Datei "))) << qPrintable(a.told[0]);
+    EXPECT_TRUE(W().Visible());
+    EXPECT_EQ(W().ValLbl[11].Caption(), QStringLiteral("0"));
+    try {
+        Key(W(), ui::key::Escape);
+    } catch (const test::ProgramEnded&) {
+    }
+    EXPECT_EQ(a.told.size(), 1);
+    EXPECT_TRUE(QFileInfo(home.filePath(QStringLiteral("KVR_HR.INI"))).isDir());
 }
 
 TEST(MessageWindow, WrapsTheTextSizesItselfAndClosesOnAKey) {
