@@ -153,6 +153,28 @@ TEST_F(MainWindow, CtrlTabWalksTheIconsAndCtrlEnterWithoutOneBeeps) {
     EXPECT_EQ(W().CtrImg[1].Top(), 0);
 }
 
+TEST_F(MainWindow, StatusIconsLightUnderThePointerAndTheHeaderDragsTheWindow) {
+    Open(Build::German);
+    Move(W().DuoStsImg(21).Widget(), 120, 120);
+    Settle();
+    EXPECT_EQ(W().IdxHot, 21);
+    EXPECT_EQ(W().DuoStsImg(21).Top(), 0);
+    Move(W().CtrImg[2].Widget(), 120, 120);
+    Settle();
+    EXPECT_EQ(W().DuoStsImg(21).Top(), -255);
+    EXPECT_EQ(W().CtrImg[2].Top(), -360);
+    // Dragging the header logo by 300 x 150 twips moves the window so, and resets the hover.
+    const int left = W().Left(), top = W().Top();
+    QWidget* hdr = W().HdrImg.Widget();
+    Press(hdr, 300, 300);
+    Move(hdr, 600, 450, ui::kLeftButton);
+    Release(hdr, 600, 450);
+    Settle();
+    EXPECT_EQ(W().Left(), left + 300);
+    EXPECT_EQ(W().Top(), top + 150);
+    EXPECT_EQ(W().IdxHot, 0);
+}
+
 TEST_F(MainWindow, AltArrowsMoveTheWindowWithinTheScreen) {
     Open(Build::German);
     const int left = W().Left();
@@ -348,6 +370,12 @@ TEST(MessageWindow, WrapsTheTextSizesItselfAndClosesOnAKey) {
             height = KHR_STP().Height();
             for (double w : KHR_STP().Lines().widths) EXPECT_LE(w, 6000);
             EXPECT_FALSE(KHR_STP().GetFont().bold);  // exactly 15360 twips wide
+            Key(KHR_STP(), ui::key::Home, ui::kAltMask);
+            EXPECT_EQ(KHR_STP().Left(), 90);
+            EXPECT_EQ(KHR_STP().Top(), 90);
+            Key(KHR_STP(), ui::key::Right, ui::kAltMask);
+            EXPECT_EQ(KHR_STP().Left(), 140);
+            EXPECT_TRUE(KHR_STP().IsLoaded());
             Key(KHR_STP(), ui::key::A);
         });
     EXPECT_GE(lines, 2);  // the default text is longer than a line
