@@ -53,6 +53,24 @@ TEST(TextFiles, WriteOntoADirectoryFailsWithAReason) {
     EXPECT_FALSE(err.isEmpty());
 }
 
+TEST(TextFiles, AppendAddsInOneWriteAndAFailedOneLeavesTheFileAsItWas) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.dat");
+    ASSERT_TRUE(AppendTextFile(path, "a\r\n"));  // created when missing
+    ASSERT_TRUE(AppendTextFile(path, QString::fromUtf8("\t\u00df\r\n")));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("a\r\n\t\xDF\r\n"));
+    QString err;
+    EXPECT_FALSE(AppendTextFile(dir.path(), "x", &err));  // a directory
+    EXPECT_FALSE(err.isEmpty());
+    if (QFile::exists("/dev/full")) {  // a full disk
+        err.clear();
+        EXPECT_FALSE(AppendTextFile("/dev/full", "line\r\n", &err));
+        EXPECT_FALSE(err.isEmpty());
+    }
+}
+
 TEST(FileSys, CaseInsensitiveLookupAndWildcards) {
     QTemporaryDir dir;
     for (const char* n : {"kvr_cnt.dbf", "KVR_STC.DBF", "kvr_ad", "Kvr_info.ger", "other.txt"}) {

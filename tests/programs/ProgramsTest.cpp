@@ -6,6 +6,7 @@
 #include "common/TestUtil.h"
 #include "platform/files/Home.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/Types.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,9 +85,7 @@ TEST_P(Programs, StartShowTheFirstFormAndEndWithCodeZeroOnAltF4) {
 INSTANTIATE_TEST_SUITE_P(
     All, Programs,
     // Kvr_ad's start-up goes through its start-up messages first; tests/core_startup runs it.
-    ::testing::Values(Program{"kvrhr_de", "KVR_HR.INI", 0xC0C0C0},
-                      Program{"kvrhr_en", "KVR_HR.INI", 0xC0C0C0},
-                      Program{"asc_pr", "ASC_PR.EXE", 0x000000}),
+    ::testing::Values(Program{"asc_pr", "ASC_PR.EXE", 0x000000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Kvrwatch in a home beside Kvr_ad's settings, database and KVR.MNT: its first screen is the
@@ -136,6 +135,61 @@ TEST(KvrWatch, ShowsTheBoardOfTheNamedContestAndEndsWithCodeZeroOnAltF4) {
     EXPECT_EQ(test::readBytes(home.filePath(QStringLiteral("DATA/KVR_CMP.DBF"))), before);
     EXPECT_EQ(test::readBytes(home.filePath(QStringLiteral("KVR.MNT"))), QByteArray(" 2 \r\n"));
 }
+
+
+// The calculator opens its main window where a fresh settings file puts it (centred by the
+// designed size of its build) with the editor over station 1's horizontal bearing and every
+// status icon not OK, and writes its settings when Alt+F4 ends it.
+struct Calculator {
+    const char* name;
+    int left;  // twips
+};
+
+void PrintTo(const Calculator& c, std::ostream* os) { *os << c.name; }
+
+class Calculators : public ::testing::TestWithParam<Calculator> {};
+
+TEST_P(Calculators, ShowTheMainWindowAndWriteTheSettingsOnAltF4) {
+    const Calculator& c = GetParam();
+    QTemporaryDir home;
+    Touch(home.filePath(QStringLiteral("KVR_HR.INI")));
+    const QString shot = QDir(test::binaryDir()).filePath(QStringLiteral("screenshots/") +
+                                                          QString::fromLatin1(c.name) +
+                                                          QStringLiteral(".png"));
+    QFile::remove(shot);
+    QProcess proc;
+    proc.setProcessEnvironment(TestEnv(800, shot));
+    proc.setWorkingDirectory(home.path());
+    proc.start(ProgramPath(QString::fromLatin1(c.name)), {});
+    ASSERT_TRUE(proc.waitForStarted(10000));
+    ASSERT_TRUE(proc.waitForFinished(30000)) << "the program did not end on Alt+F4";
+    EXPECT_EQ(proc.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(proc.exitCode(), 0);
+    const QImage img(shot);
+    ASSERT_FALSE(img.isNull()) << "no screenshot " << qPrintable(shot);
+    const auto at = [&](double x, double y) {
+        return img.pixel(ui::TwipsToPixels(c.left + x), ui::TwipsToPixels(2842 + y)) & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(4000, 1000), 0xC0C0C0u);        // the window's light grey
+    EXPECT_EQ(at(3300, 1560), 0xFFFFFFu);        // the editor over station 1, horizontal
+    // The rating's status and pair 1/2's: not OK, red.
+    for (double y : {4747.0, 4747.0 - 1560 + 660}) {
+        EXPECT_GT(qRed(at(7042, y)), 0xB0) << y;
+        EXPECT_LT(qGreen(at(7042, y)), 0x40) << y;
+    }
+    EXPECT_EQ(img.pixel(ui::TwipsToPixels(c.left - 300), 300) & 0xFFFFFF, 0u);  // no stub screen
+    QFile ini(home.filePath(QStringLiteral("KVR_HR.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+    const QByteArray text = ini.readAll();
+    EXPECT_TRUE(text.startsWith("[HEIGHT-RECKONER]\r\nLFT_CTR = " + QByteArray::number(c.left)))
+        << text.constData();
+    EXPECT_TRUE(text.contains("[STATION 3]\r\nRCT_HRZ = 90 \r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, Calculators,
+                         ::testing::Values(Calculator{"kvrhr_de", 3608},
+                                           Calculator{"kvrhr_en", 3930}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KvrAd, ASecondStartAsksTheFirstToComeToTheFrontAndEnds) {
     QTemporaryDir home;

@@ -46,6 +46,22 @@ bool WriteTextFile(const QString& path, const QString& text, QString* error) {
     return true;
 }
 
+bool AppendTextFile(const QString& path, const QString& text, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    const qint64 before = f.size();
+    const QByteArray bytes = ToCp1252(text);
+    if (f.write(bytes) != bytes.size()) {
+        if (error) *error = f.errorString();
+        f.resize(before);
+        return false;
+    }
+    return true;
+}
+
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error) {
     QString text;
     for (const QString& l : lines) {

@@ -16,6 +16,10 @@ std::optional<QStringList> ReadTextLines(const QString& path);
 // file in the same directory first and replaces the old file only when it is completely on
 // disk, so a full disk or a crash never leaves a half-written file. *error gets a reason.
 bool WriteTextFile(const QString& path, const QString& text, QString* error = nullptr);
+// Adds the text exactly as given to the end of the file (created when missing) in one write.
+// A write that does not go through whole (full disk) is taken back, so the file keeps what it
+// held and never ends in a part of the text. *error gets a reason.
+bool AppendTextFile(const QString& path, const QString& text, QString* error = nullptr);
 // Writes each line followed by CR LF (the way the run time's Print # writes a line).
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 
