@@ -102,9 +102,14 @@ void AscFlight::AscMdlClcFlight(const AscStages& m, double dt) {
     VelCst.assign(1, 0.0);
     PreRoll = 0;
     BelowGround = false;
+    EndStg = EndRow = 0;
 
     double mass = d.M[1], v = 0, h = 0;
     // One step; false when the flight ends here (below ground, or a value no longer finite).
+    auto EndAt = [&](int s, int r) {
+        EndStg = s;
+        EndRow = r;
+    };
     auto step = [&](double P, double C, double& hOut, double& vOut) {
         const double W = kG * mass;
         const double D = C * v * std::fabs(v);
@@ -142,14 +147,14 @@ void AscFlight::AscMdlClcFlight(const AscStages& m, double dt) {
         }
         for (int r = first; r <= NbrWrk[s]; ++r) {
             const double P = sample(r);
-            if (!step(P, d.C[s], hgh_[s][r], vel_[s][r])) return;
+            if (!step(P, d.C[s], hgh_[s][r], vel_[s][r])) return EndAt(s, r);
             mass -= d.w[s] * P * dt;
         }
         mass = d.M[s] - double(m.PrpWgtStg[s]);
         if (m.TimDlyStg[s] > 0) {
             for (int i = 1; i <= NbrDly[s]; ++i) {
                 const int r = NbrWrk[s] + i;
-                if (!step(0, d.C[s], hgh_[s][r], vel_[s][r])) return;
+                if (!step(0, d.C[s], hgh_[s][r], vel_[s][r])) return EndAt(s, r);
                 if (v <= 0 && StgApg == 0) {
                     StgApg = s;
                     RowApg = r;
@@ -160,7 +165,7 @@ void AscFlight::AscMdlClcFlight(const AscStages& m, double dt) {
         }
         for (int i = 1; i <= NbrFir[s]; ++i) {
             const int r = NbrWrk[s] + NbrDly[s] + i;
-            if (!step(0, d.C[s], hgh_[s][r], vel_[s][r])) return;
+            if (!step(0, d.C[s], hgh_[s][r], vel_[s][r])) return EndAt(s, r);
             if (v <= 0 && StgApg == 0) {
                 StgApg = s;
                 RowApg = r;
@@ -182,6 +187,7 @@ void AscFlight::AscMdlClcFlight(const AscStages& m, double dt) {
     for (int k = 1; k <= NbrCst; ++k) {
         if (!step(0, C, HghCst[k], VelCst[k])) {
             // The stored rows end here; the last one stands for the top.
+            EndAt(n + 1, 0);
             NbrCst = k - 1;
             HghCst.resize(k);
             VelCst.resize(k);

@@ -52,6 +52,11 @@ public:
     std::vector<double> HghCst, VelCst;  // 0..NbrCst
     int PreRoll = 0;                      // samples the pre-roll consumed
     bool BelowGround = false;             // the flight ended below height 0
+    // Whether row r of stage s holds a computed step (rows after an early end do not).
+    bool Stored(int r, int s) const {
+        return !BelowGround || s < EndStg || (s == EndStg && r < EndRow);
+    }
+    int EndStg = 0, EndRow = 0;           // the first step not stored (stage 0: the coast)
 
 private:
     double At(const std::vector<std::vector<double>>& t, int r, int s) const {
