@@ -231,12 +231,14 @@ void ASCENTS::AscShwMassage(int LFTmsg, int TOPmsg, QString& TXTmsg) {
     for (const QString& para : TXTmsg.split(QChar(0xA4))) {
         if (para.isEmpty()) continue;
         const NoticeText t = NoticeWrap(MsgPct, para, limit, false);
+        if (t.lines.isEmpty()) lines << QString();  // a blank paragraph: a blank line
         for (int i = 0; i < t.lines.size(); ++i) {
             lines << t.lines[i];
             widest = std::max(widest, MsgPct.TextWidth(t.lines[i]));
         }
     }
     while (lines.size() > 22) lines.removeLast();
+    MsgTxt = TXTmsg;
     TXTmsg.clear();
     const double w = widest + 600, h = 300.0 * lines.size() + 600;
     double left = LFTmsg, top = TOPmsg;

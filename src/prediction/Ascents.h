@@ -96,6 +96,7 @@ public:
     QStringList TxtRow{QString()};  // element 0 unused
     int NbrRow = 0, NrwRow = 0, TopRow = 0, SelRow = 0, DirScr = 0;
     bool fastPaint = false;
+    QString MsgTxt;  // the text the message panel shows
 
 protected:
     void OnKeyDown(int& keyCode, int shift) override;
