@@ -291,3 +291,23 @@ TEST(AscLaunch, AModelThatCannotFlyIsToldWithTheFocusOnItsEngine) {
     EXPECT_FALSE(f->CtrImg[20].Visible());
     EXPECT_TRUE(f->CtrImg[14].Visible());
 }
+
+TEST(AscLaunch, TheModelOfTheInstalledHomeFliesBothStages) {
+    wintest::FreshScreen();
+    AscHome h;
+    const QString res = QDir(test::sourceDir()).filePath(QStringLiteral("resources/home/"));
+    for (const char* f : {"MODELS/MDL00001.DAT", "ENGINES/ENG00001.DAT", "ENGINES/ENG00002.DAT"})
+        ASSERT_TRUE(QFile::copy(res + QLatin1String(f), h.file(QLatin1String(f)))) << f;
+    auto f = StartWindow();
+    f->AscLstLodModels();
+    ASSERT_EQ(f->NbrRow, 1);
+    Key(*f, ui::key::Return);
+    EXPECT_EQ(f->mdl.stg.NbrStg, 2);
+    EXPECT_FALSE(f->mdl.stg.PwrDiaStg[2].isEmpty());
+    test::SteppingClock(0.05);
+    Key(*f, ui::key::Return);  // Enter in the edit box launches
+    EXPECT_EQ(f->flight.NbrStg, 2);
+    EXPECT_FALSE(f->flight.BelowGround);
+    EXPECT_GT(f->mdl.HghEjc, 100);
+    EXPECT_TRUE(f->CtrImg[20].Visible());
+}
