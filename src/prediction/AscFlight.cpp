@@ -2,7 +2,6 @@
 
 #include "platform/files/Numbers.h"
 
-#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -42,12 +41,25 @@ int StageCount(const AscStages& m) { return std::clamp(m.NbrStg, 1, 3); }
 
 std::vector<int32_t> ReadPwrDia(const QString& text) {
     std::vector<int32_t> out;
-    const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString& t : tokens) {
-        bool ok = false;
-        const int v = t.toInt(&ok, 10);
-        if (!ok) break;
-        out.push_back(v);
+    out.reserve(static_cast<size_t>(text.size() / 4));
+    const QChar* p = text.constData();
+    const QChar* const end = p + text.size();
+    while (p < end) {
+        while (p < end && *p == QLatin1Char(' ')) ++p;
+        if (p == end) break;
+        // One token: an optional sign and digits up to the next blank, within 32 bits.
+        bool negative = false;
+        if (*p == QLatin1Char('-') || *p == QLatin1Char('+')) negative = *p++ == QLatin1Char('-');
+        int64_t v = 0;
+        int digits = 0;
+        while (p < end && p->unicode() >= '0' && p->unicode() <= '9' && v <= INT64_C(1) << 32) {
+            v = v * 10 + (p->unicode() - '0');
+            ++p;
+            ++digits;
+        }
+        if (negative) v = -v;
+        if (digits == 0 || (p < end && *p != QLatin1Char(' ')) || v > INT32_MAX || v < INT32_MIN) break;
+        out.push_back(static_cast<int32_t>(v));
     }
     return out;
 }
@@ -95,8 +107,13 @@ void AscFlight::AscMdlClcFlight(const AscStages& m, double dt) {
     int longest = 0;
     for (int s = 1; s <= n; ++s) longest = std::max(longest, NbrWrk[s] + NbrDly[s] + NbrFir[s]);
     rows_ = std::max(99 + std::max(0, Steps(tmax, dt)), longest + 1);
-    hgh_.assign(n + 1, std::vector<double>(rows_ + 1, 0.0));
-    vel_.assign(n + 1, std::vector<double>(rows_ + 1, 0.0));
+    // The tables keep their memory from one run to the next.
+    hgh_.resize(n + 1);
+    vel_.resize(n + 1);
+    for (int s = 0; s <= n; ++s) {
+        hgh_[s].assign(rows_ + 1, 0.0);
+        vel_[s].assign(rows_ + 1, 0.0);
+    }
     StgApg = RowApg = NbrCst = 0;
     HghCst.assign(1, 0.0);
     VelCst.assign(1, 0.0);

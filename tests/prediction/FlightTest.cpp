@@ -135,6 +135,9 @@ TEST(Flight, ReadsThrustSamplesTokenByTokenUpToTheFirstNonNumber) {
         {" 1 2 3x 4", {1, 2}},
         {" 1 2 99999999999 4", {1, 2}},  // beyond 32 bits
         {" 1.5 2", {}},
+        {" +3 -0 2147483647 -2147483648 2147483648", {3, 0, 2147483647, -2147483648}},
+        {"  7", {7}},
+        {"-", {}},
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadPwrDia(QString::fromLatin1(c.text)), c.samples) << c.text;
