@@ -217,6 +217,7 @@ void ASCENTS::AscLodForm() {
         AscShwMassage(1200, 3000, t);
         WaitForMessage();
     }
+    RunPending();
 }
 
 void ASCENTS::AscShwMassage(int LFTmsg, int TOPmsg, QString& TXTmsg) {
@@ -251,6 +252,7 @@ void ASCENTS::AscShwMassage(int LFTmsg, int TOPmsg, QString& TXTmsg) {
         MsgPct.Print(lines[i]);
     }
     MsgPct.ZOrder(0);
+    if (!MsgPct.Visible() && ActiveControl() != &MsgPct) focusBefore_ = ActiveControl();
     MsgPct.SetVisible(true);
     MsgPct.SetFocus();
     Refresh();
@@ -259,12 +261,29 @@ void ASCENTS::AscShwMassage(int LFTmsg, int TOPmsg, QString& TXTmsg) {
 }
 
 void ASCENTS::HideMessage() {
-    MsgPct.SetVisible(false);
     MsgTmr.SetInterval(0);
+    if (!MsgPct.Visible()) return;
+    const bool hadFocus = MsgPct.HasFocus();
+    MsgPct.SetVisible(false);
+    // A key that dismissed the panel leaves the focus where it was before.
+    ui::Control* back = focusBefore_;
+    focusBefore_ = nullptr;
+    if (hadFocus && back && back->Visible() && back->Enabled()) back->SetFocus();
 }
 
 void ASCENTS::WaitForMessage() {
+    // Icons pressed meanwhile wait for the end of the command (RunPending).
+    ++busy_;
     while (MsgPct.Visible() && IsLoaded()) ui::WaitYielding(0.02);
+    --busy_;
+}
+
+void ASCENTS::RunPending() {
+    while (busy_ == 0 && pendingIcon_ != 0) {
+        const int next = pendingIcon_;
+        pendingIcon_ = 0;
+        if (CtrImg[next].Visible()) IconPressed(next);
+    }
 }
 
 void ASCENTS::ReportRed(int left, int top, const QString& text) {
@@ -286,12 +305,7 @@ void ASCENTS::IconPressed(int n) {
     ui::DoEvents();
     RunCommand(n);
     --busy_;
-    while (busy_ == 0 && pendingIcon_ != 0) {
-        const int next = pendingIcon_;
-        pendingIcon_ = 0;
-        if (!CtrImg[next].Visible()) continue;
-        IconPressed(next);
-    }
+    RunPending();
 }
 
 void ASCENTS::RunCommand(int n) {

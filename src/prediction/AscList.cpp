@@ -107,7 +107,6 @@ void ASCENTS::AscLstLodModels() {
         MsgTmr.SetInterval(10000);
         QString t = QStringLiteral("- Only the first 999 files are listed -¤ ¤");
         AscShwMassage(600, 600, t);
-        LstPct.SetFocus();
     }
 }
 
@@ -150,7 +149,6 @@ void ASCENTS::AscLstLodEngines() {
         MsgTmr.SetInterval(10000);
         QString t = QStringLiteral("- Only the first 999 files are listed -¤ ¤");
         AscShwMassage(600, 600, t);
-        LstPct.SetFocus();
     }
 }
 
@@ -182,7 +180,11 @@ void ASCENTS::AscLstLodDiags() {
         MsgTmr.SetInterval(10000);
         QString t = QStringLiteral("- No ThrustDiagrams or Drawings stored -¤");
         AscShwMassage(1200, 1500, t);
+        // Icons 3 and 4 stay as they were: 4 would store an engine never digitized. The panels
+        // are not left locked, and the list's own icon comes back.
         ShowIcons({1, 2}, {});
+        DiaPct.SetEnabled(true);
+        AscPct.SetEnabled(true);
         return;
     }
     SortRows(TxtRow);
@@ -421,6 +423,11 @@ void ASCENTS::ListMouse(int kind, int button, double y) {
 }
 
 void ASCENTS::Pick() {
+    PickKind();
+    RunPending();
+}
+
+void ASCENTS::PickKind() {
     if (KndLst == QLatin1String("DIA")) {
         ReportRed(1200, 1500, QStringLiteral("- Not available in this version -¤ ¤"));
         WaitForMessage();

@@ -430,6 +430,7 @@ void ASCENTS::ModelFieldKeys(int& keyCode, int shift) {
     } else if (keyCode == 13 && shift == 0) {
         keyCode = 0;
         AscMdlShwFlight();
+        RunPending();
     } else if (keyCode == 27 && shift == 0) {
         keyCode = 0;
         AscPct.SetVisible(false);

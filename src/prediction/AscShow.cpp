@@ -79,7 +79,9 @@ void ASCENTS::AscMdlShwFlight() {
     const double hr = RoundHalfEven(htop);
     const double k = hr >= 500 ? y0 / (hr + 100) : y0 / 700;
     const auto yOf = [&](double h) { return RoundHalfEven(y0 - k * h); };
+    FlightLabels.clear();
     const auto label = [this](double x, double y, const QString& t) {
+        FlightLabels.push_back({x, y, t});
         SetCurrentX(x);
         SetCurrentY(y);
         SetForeColor(kWhite);

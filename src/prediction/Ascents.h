@@ -97,6 +97,12 @@ public:
     int NbrRow = 0, NrwRow = 0, TopRow = 0, SelRow = 0, DirScr = 0;
     bool fastPaint = false;
     QString MsgTxt;  // the text the message panel shows
+    // The labels of the drawn flight, in the order printed, with their places.
+    struct FlightLabel {
+        double x, y;
+        QString text;
+    };
+    std::vector<FlightLabel> FlightLabels;
 
 protected:
     void OnKeyDown(int& keyCode, int shift) override;
@@ -120,7 +126,11 @@ private:
     void ListKeys(int& keyCode, int shift);
     void ListMouse(int kind, int button, double y);
     void Pick();
+    void PickKind();
     void RunCommand(int n);
+    // Starts an icon pressed while a command waited for its message.
+    void RunPending();
+    ui::Control* focusBefore_ = nullptr;
     int busy_ = 0;
     int pendingIcon_ = 0;
     bool scrolling_ = false;

@@ -132,17 +132,21 @@ TEST(AscModelFile, ASaveTakesTheLowestFreeNumberOrTheFileOfTheSameName) {
 TEST(AscModelFile, ASaveThatCannotBeWrittenSaysSoAndChangesNothing) {
     wintest::FreshScreen();
     AscHome h;
+    // MODELS where no one may write, root included.
+    QDir(h.file(QStringLiteral("MODELS"))).removeRecursively();
+    if (!QFile::link(QStringLiteral("/proc/1"), h.file(QStringLiteral("MODELS"))))
+        GTEST_SKIP() << "no /proc to stand for a read-only directory";
     auto f = StartWindow();
     TwoStageModel(*f, QStringLiteral("Twin"));
-    QFile::setPermissions(h.file(QStringLiteral("MODELS")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFile(h.file(QStringLiteral("MODELS/probe"))).open(QIODevice::WriteOnly))
-        GTEST_SKIP() << "the directory stays writable (running as root)";
+    const AscModel before = f->mdl;
     MessageAnswers answers(*f);
     f->AscSavModels();
-    QFile::setPermissions(h.file(QStringLiteral("MODELS")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(answers.seen, QStringList{QStringLiteral("- Data for the Model could not be written -¤ ¤")});
-    EXPECT_TRUE(ListFiles(h.file(QStringLiteral("MODELS")), QStringLiteral("*")).isEmpty());
+    EXPECT_TRUE(ListFiles(h.file(QStringLiteral("MODELS")), QStringLiteral("MDL*")).isEmpty());
+    EXPECT_EQ(f->mdl.MdlNam, before.MdlNam);
+    EXPECT_EQ(f->mdl.HghEjc, before.HghEjc);
     EXPECT_TRUE(f->CtrImg[15].Visible());
+    EXPECT_EQ(f->IdxVal, 1);
 }
 
 TEST(AscModelFile, ASaveWithoutNameOrEngineIsRefused) {

@@ -311,3 +311,94 @@ TEST(AscLaunch, TheModelOfTheInstalledHomeFliesBothStages) {
     EXPECT_GT(f->mdl.HghEjc, 100);
     EXPECT_TRUE(f->CtrImg[20].Visible());
 }
+
+namespace {
+
+QStringList LabelTexts(const ASCENTS& f) {
+    QStringList out;
+    for (const auto& l : f.FlightLabels) out << l.text;
+    return out;
+}
+
+}  // namespace
+
+TEST(AscLaunch, LabelsOfTheOwnCaseCutFromWholeSteps) {
+    wintest::FreshScreen();
+    AscHome h;
+    auto f = OwnModel(h);
+    test::SteppingClock(0.05);
+    f->AscMdlShwFlight();
+    EXPECT_EQ(LabelTexts(*f), (QStringList{"T= .5 s", "H= 21 m", "V= 64 m/s", "T= 2.5 s", "H= 129 m",
+                                           "V= 44 m/s", "H= 230 m", "T= 7 s"}));
+    // Ejection labels left of the last dot when the coast is drawn; the top's beside its dot.
+    const double x = 1275 + 15 * 20;
+    EXPECT_EQ(f->FlightLabels[3].x, x - 1200);
+    EXPECT_EQ(f->FlightLabels[4].y - f->FlightLabels[3].y, 240);
+    EXPECT_EQ(f->FlightLabels[6].x, x + 30 + 15 * 44 + 150);
+    // The landed model on the ground line, drawn over the kept picture.
+    const QImage shown = f->ShownImage();
+    const double y0 = wintest::ScreenH - 600;
+    EXPECT_TRUE(wintest::HasColour(shown, x + 60, y0 - 45, x + 110, y0 + 15, 0xC0C0C0));
+    EXPECT_TRUE(wintest::HasColour(shown, x + 60, y0 - 45, x + 160, y0 + 60, kCyan));
+}
+
+TEST(AscLaunch, TwoStagesLabelTheIgnitionAndAnApogeeInsideTheDelay) {
+    wintest::FreshScreen();
+    AscHome h;
+    h.put(QStringLiteral("ENGINES/ENG00001.DAT"), OwnEngine("T5-2"));
+    QByteArray upper = OwnEngine("U5-30");
+    upper.replace("TIM_DLY = 2 s", "TIM_DLY = 30 s");
+    h.put(QStringLiteral("ENGINES/ENG00002.DAT"), upper);
+    h.put(QStringLiteral("MODELS/MDL00001.DAT"),
+          "[ASCENTS-MODELS]\r\nMDL_NAM = Two\r\nNBR_STG = 2\r\n\r\nWGT_ST1 = 40 g\r\nENG_ST1 = T5-2\r\n"
+          "DLY_ST1 = 0\r\n\r\nWGT_ST2 = 20 g\r\nCWW_ST2 = .001\r\nENG_ST2 = U5-30\r\nDLY_ST2 = .3\r\n\r\n");
+    auto f = StartWindow();
+    PickFirstRow(*f, QStringLiteral("MDL00001.DAT"));
+    f->AscLodModels();
+    test::SteppingClock(0.05);
+    f->AscMdlShwFlight();
+    ASSERT_EQ(f->flight.NbrStg, 2);
+    EXPECT_EQ(f->flight.NbrFir[1], 30);
+    EXPECT_EQ(f->flight.StgApg, 2);
+    EXPECT_EQ(f->flight.NbrCst, 0);
+    const QStringList t = LabelTexts(*f);
+    ASSERT_EQ(t.size(), 3 + 3 + 3 + 3 + 2);
+    EXPECT_EQ(t[3], QStringLiteral("T= 2.8 s"));  // ignition of stage 2 after 50 + 200 + 30 steps
+    EXPECT_EQ(t[6], QStringLiteral("T= 3.3 s"));  // stage 2 burnt out
+    EXPECT_EQ(t[9], QStringLiteral("T= 33.3 s"));  // its ejection
+    EXPECT_TRUE(t[12].startsWith(QStringLiteral("H= ")));
+    const int64_t apg = 280 + f->flight.RowApg;
+    EXPECT_EQ(t[13], QStringLiteral("T=") + StrDbl(static_cast<double>(apg / 10) / 10.0) + QStringLiteral(" s"));
+    // Fire-delay dots in light grey after the delay's cyan ones.
+    const QImage img = f->PersistentImage();
+    const double y0 = wintest::ScreenH - 600;
+    double k = y0 / 700;
+    const double top = RoundHalfEven(f->flight.HghFly(f->flight.RowApg, 2));
+    if (top >= 500) k = y0 / (top + 100);
+    EXPECT_EQ(PixelAt(img, 1275 + 15 * 20, RoundHalfEven(y0 - k * f->flight.HghFly(260, 1))), 0xC0C0C0);
+    EXPECT_EQ(PixelAt(img, 1275 + 15 * 20, RoundHalfEven(y0 - k * f->flight.HghFly(250, 1))), kCyan);
+}
+
+TEST(AscLaunch, ACancelBeforeTheCalculationDrawsNothingAndTellsNothing) {
+    wintest::FreshScreen();
+    AscHome h;
+    auto f = OwnModel(h);
+    f->mdl.HghEjc = 55;
+    // The click comes during the turn after the drawing was cleared, the first one after the
+    // check (FlgRun is 1 from then on).
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (f->FlgRun == 1 && !f->AscPct.Enabled()) {
+            watch.stop();
+            Click(f->Widget(), 3000, 3000);
+        }
+    });
+    watch.start(0);
+    MessageAnswers answers(*f);
+    f->AscMdlShwFlight();
+    EXPECT_TRUE(answers.seen.isEmpty());
+    EXPECT_EQ(f->mdl.HghEjc, 55);
+    EXPECT_TRUE(f->FlightLabels.empty());
+    EXPECT_TRUE(f->CtrImg[14].Visible());
+    EXPECT_FALSE(f->CtrImg[20].Visible());
+}
