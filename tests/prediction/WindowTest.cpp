@@ -402,3 +402,56 @@ TEST(AscLaunch, ACancelBeforeTheCalculationDrawsNothingAndTellsNothing) {
     EXPECT_TRUE(f->CtrImg[14].Visible());
     EXPECT_FALSE(f->CtrImg[20].Visible());
 }
+
+TEST(AscIcons, APressStartsTheCommandAndOneDuringAWaitComesAfterIt) {
+    wintest::FreshScreen();
+    AscHome h;
+    auto f = StartWindow();
+    Click(f->CtrImg[11].Widget(), 100, 100);
+    Settle();
+    EXPECT_TRUE(f->AscPct.Visible());
+    EXPECT_EQ(f->mdl.MdlNam, QStringLiteral("NewModell"));
+    EXPECT_FALSE(f->CtrImg[11].Visible());
+    EXPECT_TRUE(f->CtrImg[14].Visible());
+    // Icon 1 is not there yet; while its message waits, a press on icon 12 waits too.
+    QStringList seen;
+    int step = 0;
+    QTimer t;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        if (!f->MsgPct.Visible()) return;
+        if (step++ == 0) {
+            seen << f->MsgTxt;
+            Click(f->CtrImg[12].Widget(), 100, 100);
+            EXPECT_TRUE(f->MsgPct.Visible());  // the list did not open over the message
+            Key(*f, ui::key::Return);
+        } else {
+            seen << f->MsgTxt;
+            f->HideMessage();
+        }
+    });
+    t.start(5);
+    Click(f->CtrImg[1].Widget(), 100, 100);
+    Settle();
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("- Not available in this version -¤ ¤"),
+                                 QStringLiteral("- No date stored about Models -¤ ¤")}));
+    EXPECT_TRUE(f->CtrImg[1].Visible());
+}
+
+TEST(AscPicker, AtMost999RowsAndANoticeOfTheRest) {
+    wintest::FreshScreen();
+    AscHome h;
+    for (int i = 1; i <= 1001; ++i)
+        h.put(QStringLiteral("MODELS/MDL%1.DAT").arg(i, 5, 10, QLatin1Char('0')),
+              OneStageModel(QByteArray("M") + QByteArray::number(i), "X"));
+    auto f = StartWindow();
+    f->AscLstLodModels();
+    EXPECT_EQ(f->NbrRow, 999);
+    EXPECT_EQ(f->MsgTxt, QStringLiteral("- Only the first 999 files are listed -¤ ¤"));
+    EXPECT_EQ(f->MsgPct.ForeColor(), 0x00FFFF);
+    EXPECT_TRUE(f->LstPct.Visible());
+    // A key dismisses the notice and the list has the keys again.
+    Key(*f, ui::key::Escape);
+    EXPECT_FALSE(f->MsgPct.Visible());
+    Key(*f, 40);
+    EXPECT_EQ(f->SelRow, 2);
+}
