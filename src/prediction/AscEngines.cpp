@@ -75,6 +75,9 @@ void ASCENTS::GoToEngineField(int n) {
     EngValTxt.SetText(v.Caption());
     EngValTxt.Move(v.Left(), v.Top(), v.Width(), v.Height());
     EngValShp.Move(v.Left() - 30, v.Top() - 15, v.Width() + 60, v.Height() + 30);
+    // The box covers the label it edits.
+    EngValShp.ZOrder(0);
+    EngValTxt.ZOrder(0);
     EngValTxt.SetSelStart(0);
 }
 

@@ -63,15 +63,13 @@ void ASCENTS::MakeList() {
     };
 }
 
-// Sorts the rows, keeps at most 999 (the rest is named in a notice) and shows the list.
+// Rows 1..NbrRow by their codes; a stable sort keeps equal rows in directory order.
 static void SortRows(QStringList& rows) {
     std::stable_sort(rows.begin() + 1, rows.end(), RowBefore);
 }
 
 void ASCENTS::AscLstLodModels() {
     AscPct.SetEnabled(false);
-    const bool models = true;
-    (void)models;
     TxtRow = {QString()};
     int skipped = 0;
     for (const QString& name : ListFiles(DirMdl, QStringLiteral("MDL?????.DAT"))) {

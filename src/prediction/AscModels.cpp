@@ -185,6 +185,9 @@ void ASCENTS::GoToModelField(int n) {
     AscValTxt.SetText(v.Caption());
     AscValTxt.Move(v.Left(), v.Top(), v.Width(), v.Height());
     AscValShp.Move(v.Left() - 30, v.Top() - 15, v.Width() + 60, v.Height() + 30);
+    // The box covers the label it edits.
+    AscValShp.ZOrder(0);
+    AscValTxt.ZOrder(0);
     AscValTxt.SetSelStart(0);
 }
 

@@ -106,24 +106,24 @@ const QImage& AscModelPicture(int stages) {
     static QImage pics[4];
     const int s = stages < 1 ? 1 : stages > 3 ? 3 : stages;
     if (!pics[s].isNull()) return pics[s];
-    const int h = 150 + 60 * s;
-    QImage i = BlankPicture(80, h, Qt::black);
+    // The top stage as the program's rocket, each lower stage a booster of the same width below.
+    constexpr int kTop = 6, kSize = 100, kBooster = 56;
+    QImage i = BlankPicture(80, kTop + kSize + kBooster * (s - 1) + 14, Qt::black);
     QPainter p(&i);
     p.setRenderHint(QPainter::Antialiasing);
-    p.save();
-    p.translate(40, 6);
-    DrawRocket(p, 130, QColor(255, 255, 255), QColor(255, 255, 0));
-    p.restore();
-    // Each lower stage: a body with its own fins below the one above.
     for (int k = 1; k < s; ++k) {
-        const int top = 136 + 60 * (k - 1);
-        p.setPen(QPen(QColor(0, 255, 255), 1));
-        p.setBrush(QColor(200, 200, 200));
-        p.drawRect(QRectF(33, top, 14, 52));
+        const double top = kTop + kSize + kBooster * (k - 1) + 2;
+        p.setPen(QPen(QColor(0, 200, 200), 1));
+        p.setBrush(QColor(210, 210, 210));
+        p.drawRect(QRectF(24, top, 32, kBooster - 4));
         p.setBrush(QColor(255, 0, 0));
-        p.drawPolygon(QPolygonF({QPointF(33, top + 30), QPointF(20, top + 52), QPointF(33, top + 52)}));
-        p.drawPolygon(QPolygonF({QPointF(47, top + 30), QPointF(60, top + 52), QPointF(47, top + 52)}));
+        p.drawPolygon(QPolygonF({QPointF(24, top + 22), QPointF(8, top + kBooster), QPointF(24, top + kBooster - 4)}));
+        p.drawPolygon(QPolygonF({QPointF(56, top + 22), QPointF(72, top + kBooster), QPointF(56, top + kBooster - 4)}));
     }
+    p.save();
+    p.translate(40, kTop);
+    DrawRocket(p, kSize, QColor(255, 255, 255), QColor(255, 255, 0));
+    p.restore();
     p.end();
     pics[s] = i;
     return pics[s];
