@@ -106,3 +106,17 @@ TEST(FileSys, DriveLetters) {
     EXPECT_EQ(posix.path, "/srv/kvr/data");
     qunsetenv("KVR_DRIVE_D");
 }
+
+TEST(FileSys, ChangeTimeOfAFileAndOfAMissingOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ENG00001.DRW");
+    ASSERT_TRUE(WriteTextFile(path, "x"));
+    const QDateTime when(QDate(2024, 3, 5), QTime(7, 8, 9));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(FileChangeTime(path), when);
+    EXPECT_FALSE(FileChangeTime(dir.filePath("missing")).isValid());
+}

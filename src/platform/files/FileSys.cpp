@@ -83,6 +83,12 @@ bool RemoveFile(const QString& path) { return QFile::remove(NativePath(path)); }
 
 bool MakeDir(const QString& path) { return QDir().mkdir(NativePath(path)); }
 
+QDateTime FileChangeTime(const QString& path) {
+    const QFileInfo fi(NativePath(path));
+    if (!fi.exists()) return {};
+    return fi.lastModified();
+}
+
 DrivePath MapDrive(const QString& text, const QString& home) {
     DrivePath r;
     r.path = NativePath(text);

@@ -1,6 +1,7 @@
 #pragma once
 // Paths and directories as the suite's programs use them: native paths, names found without
 // regard to case, wildcard listings in name order, and the drive-letter mapping.
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -30,6 +31,8 @@ bool DirExists(const QString& path);
 int64_t FileSize(const QString& path);  // -1 when missing
 bool RemoveFile(const QString& path);
 bool MakeDir(const QString& path);
+// The local date and time of the file's last change; invalid when the file is missing.
+QDateTime FileChangeTime(const QString& path);
 
 // A value that begins with a letter and ":" is a drive path.
 struct DrivePath {
