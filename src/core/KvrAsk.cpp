@@ -67,7 +67,7 @@ void KvrAsk::KvrAskLodForm() {
     answer_ = QStringLiteral("-");
     pressed_ = -1;
     NoticeFontCheck(*this);
-    text_ = NoticeWrap(*this, text, AskLineWidth, true);
+    text_ = NoticeWrapAtMost(*this, text, AskLineWidth, true, NoticeMaxLines);
     const double A = text_.widest;
     const double N = text_.lines.size();
     const double logo = HdrImg().Width();

@@ -45,7 +45,7 @@ KvrStp::KvrStp() : ChromeForm(ChromeParts{false, 0, false}) {
 void KvrStp::OnLoad() {
     const QString text = TxtMsg.isEmpty() ? NoticeEmptyText() : TxtMsg;
     NoticeFontCheck(*this);
-    text_ = NoticeWrap(*this, text, StpLineWidth, false);
+    text_ = NoticeWrapAtMost(*this, text, StpLineWidth, false, NoticeMaxLines);
     const double A = text_.widest;
     const double N = text_.lines.size();
     const double logo = HdrImg().Width();
