@@ -695,6 +695,8 @@ bool KvrSet::ChangeDirectory(const QString& dir) {
 
     WrtInfText(*this, QStringLiteral("Connecting DataBase ..."));
     ui::DoEvents();
+    // A creation there that was cut off is made again, as at start-up.
+    if (IsInterruptedCreation(path)) ClearInterruptedCreation(path);
     db::DatabasePtr fresh;
     try {
         fresh = db::Database::Open(path, QStringLiteral("dbase iv"), false);
