@@ -83,6 +83,7 @@ void KvrAsk::KvrAskLodForm() {
     if (left + W > sw) left = sw - W - 300;
     if (top + H > sh) top = top - H - 300;
     if (left < 0) left = 0;
+    PlaceOnScreen(LftAsk, TopAsk, left, top, W, H);
     ClampToScreen(left, top, W, H);
     LftAsk = int(left);
     TopAsk = int(top);

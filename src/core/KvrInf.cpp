@@ -254,9 +254,17 @@ void KvrInfPlace(int W, int H, int screenW, int screenH) {
         LftInf = int(RoundHalfEven((screenW - W) / 2.0));
         TopInf = int(RoundHalfEven((screenH - H) / 2.0));
     }
-    if (LftInf < 0) LftInf = 0;
-    if (LftInf + W > screenW) LftInf = screenW - W - 300;
-    if (TopInf + H > screenH) TopInf = TopInf - H - 300;
+    const auto pullBack = [&] {
+        if (LftInf < 0) LftInf = 0;
+        if (LftInf + W > screenW) LftInf = screenW - W - 300;
+        if (TopInf + H > screenH) TopInf = TopInf - H - 300;
+    };
+    pullBack();
+    // A place that leaves the window wholly off the screen is no place for it.
+    if (LftInf + W <= 0 || TopInf + H <= 0 || LftInf >= screenW || TopInf >= screenH) {
+        DefaultPlace(LftInf, TopInf);
+        pullBack();
+    }
     // A window larger than the room left would otherwise stand beyond the top or left edge,
     // where its text cannot be read.
     if (LftInf < 0) LftInf = 0;

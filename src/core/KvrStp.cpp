@@ -60,6 +60,7 @@ void KvrStp::OnLoad() {
     }
     if (left + W > sw) left = left - W + 300;
     if (top + H > sh) top = top - H - 300;
+    PlaceOnScreen(LftStp, TopStp, left, top, W, H);
     ClampToScreen(left, top, W, H);
     LftStp = int(left);
     TopStp = int(top);

@@ -1,5 +1,6 @@
 #include "NoticeLayout.h"
 
+#include "core/Globals.h"
 #include "platform/files/Numbers.h"
 
 #include <algorithm>
@@ -145,6 +146,19 @@ void ClampToScreen(double& left, double& top, double W, double H) {
     const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
     left = std::max(0.0, std::min(left, sw - W));
     top = std::max(0.0, std::min(top, sh - H));
+}
+
+bool WhollyOffScreen(double left, double top, double W, double H) {
+    return left + W <= 0 || top + H <= 0 || left >= ui::ScreenWidth() ||
+           top >= ui::ScreenHeight();
+}
+
+void PlaceOnScreen(int& lftGlobal, int& topGlobal, double& left, double& top, double W,
+                   double H) {
+    if (!WhollyOffScreen(left, top, W, H)) return;
+    DefaultPlace(lftGlobal, topGlobal);
+    left = lftGlobal;
+    top = topGlobal;
 }
 
 void DrawNoticeFrame(ui::Form& f) {

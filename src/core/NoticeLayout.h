@@ -46,6 +46,14 @@ NoticeText NoticeWrapAtMost(const ui::Surface& s, const QString& text, double ma
 // - H (0 when the window is larger than the screen).
 void ClampToScreen(double& left, double& top, double W, double H);
 
+// Whether a window of W x H at (left, top) lies wholly beyond an edge of the screen.
+bool WhollyOffScreen(double left, double top, double W, double H);
+// A window's stored place, after the window's own rules: when it would put the window of W x H
+// wholly off the screen, the globals take their default place (DefaultPlace) instead, which
+// the window then stores as its place. Writes the result into left and top as well.
+void PlaceOnScreen(int& lftGlobal, int& topGlobal, double& left, double& top, double W,
+                   double H);
+
 // The notice frame on the window's persistent picture: black lines 15 and 30 twips inside the
 // right and bottom edges, light grey lines 15 twips inside the top and left edges.
 void DrawNoticeFrame(ui::Form& f);

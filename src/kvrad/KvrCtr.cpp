@@ -10,6 +10,7 @@
 
 #include "core/Colours.h"
 #include "core/DataBase.h"
+#include "core/NoticeLayout.h"
 #include "core/Globals.h"
 #include "core/HoverCodes.h"
 #include "core/InfoPanel.h"
@@ -639,6 +640,10 @@ void KvrCtr::KvrCtrLodForm() {
 
     if (LftKvr + BarWidth > sw) LftKvr = int(sw - BarWidth);
     if (TopKvr + BarHeight > sh) TopKvr = int(sh - BarHeight);
+    {
+        double left = LftKvr, top = TopKvr;
+        PlaceOnScreen(LftKvr, TopKvr, left, top, BarWidth, BarHeight);
+    }
     ZomFrmOpen(*this, LftKvr, TopKvr, BarWidth, BarHeight);
     PointerTo(LftKvr + 1800, TopKvr + 750);
     LayOut();

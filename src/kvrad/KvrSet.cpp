@@ -7,6 +7,7 @@
 #include "flights/MsrCtr.h"
 #include "core/Colours.h"
 #include "core/DataBase.h"
+#include "core/NoticeLayout.h"
 #include "core/Globals.h"
 #include "core/HelpKeys.h"
 #include "core/InfoPanel.h"
@@ -312,6 +313,7 @@ void KvrSet::KvrSetLodForm() {
     double left = LftSet, top = TopSet;
     if (left + kWidth > ui::ScreenWidth()) left = ui::ScreenWidth() - kWidth;
     if (top + kHeight > ui::ScreenHeight()) top = ui::ScreenHeight() - kHeight;
+    PlaceOnScreen(LftSet, TopSet, left, top, kWidth, kHeight);
     SetFrmFrame(*this, left, top, kWidth, kHeight);
 
     RecLstPct.Move(450, 900, kWidth - 585, 3 * HghRec + MrgLst + 60);
