@@ -14,7 +14,9 @@ std::optional<QStringList> ReadTextLines(const QString& path);
 
 // Writes the text exactly as given, replacing the file. The new content goes to a temporary
 // file in the same directory first and replaces the old file only when it is completely on
-// disk, so a full disk or a crash never leaves a half-written file. *error gets a reason.
+// disk, so a full disk or a crash never leaves a half-written file. In a directory where no
+// temporary file can be made, an existing file is written in place, whole or (when not all of
+// it fits) not at all. *error gets a reason.
 bool WriteTextFile(const QString& path, const QString& text, QString* error = nullptr);
 // Writes each line followed by CR LF (the way the run time's Print # writes a line).
 bool WriteTextLines(const QString& path, const QStringList& lines, QString* error = nullptr);
