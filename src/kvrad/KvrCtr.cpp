@@ -233,6 +233,7 @@ void KvrCtr::KvrCtrWorks(int code) {
         TxtMsg = NoContestText();
         ShowMessage();
         SetIconFrame(code, 0);
+        AfterModalCommand();
         return;
     }
     switch (code) {
@@ -257,9 +258,17 @@ void KvrCtr::KvrCtrWorks(int code) {
     case 46: KvrCtrWrkPrint(); break;
     case 47: KvrCtrWrkSettings(); break;
     case 48: KvrCtrWrkHelp(QStringLiteral("0248")); break;
-    case 91: KvrCtrWrkIcons(); break;
-    case 99: KvrCtrWrkTerminate();
+    case 91: KvrCtrWrkIcons(); return;  // writes no hover text
+    case 99: KvrCtrWrkTerminate(); return;
     }
+    AfterModalCommand();
+}
+
+void KvrCtr::AfterModalCommand() {
+    // The icon whose text the panel shows went back to its normal frame when its window
+    // closed: with no icon lit the panel shows the idle text, and the icon lights again at the
+    // pointer's next move over it.
+    if (BsyCtr == 0 && IsIcon(IdxHov) && CtrImg[IdxHov].Top() == 0) KvrCtrSetInfText(0);
 }
 
 void KvrCtr::ShowWork(int k) {
@@ -812,7 +821,10 @@ void KvrCtr::OnKeyDown(int& keyCode, int shift) {
         if (plain || ctrl) KvrCtrWorks(21);
         break;
     case key::F1:
-        if (plain) KvrCtrWrkHelp(QStringLiteral("0248"));
+        if (plain) {
+            KvrCtrWrkHelp(QStringLiteral("0248"));
+            AfterModalCommand();
+        }
         break;
     case key::F5:
         if (plain) KvrCtrWorks(47);
