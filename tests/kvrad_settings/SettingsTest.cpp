@@ -406,6 +406,18 @@ TEST_F(Settings, ANewDirectoryWithContestsFourAndSevenLoadsSeven) {
     EXPECT_TRUE(ini.contains(QStringLiteral("IDX_CNT = 7 \r\n")));
 }
 
+TEST_F(Settings, ADirectoryLeftByACutOffCreationIsMadeAgainLikeAnEmptyOne) {
+    // Three tables and the mark that stands while a creation runs: what a kill leaves.
+    const QString dir = other_.path() + QStringLiteral("/cut");
+    MakeDatabase(dir, 3);
+    test::writeBytes(QDir(dir).filePath(QLatin1String(KvrCreationMark)), "KVR\r\n");
+    KvrSet& s = Open();
+    SaveWithDirectory(s, dir);
+    EXPECT_EQ(messages_, QStringList{"KVR-DataBase in  [" + dir + "]  not found."});
+    for (const auto& t : KvrSchema()) EXPECT_FALSE(FindFile(dir, t.fileName()).isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(dir).filePath(QLatin1String(KvrCreationMark))));
+}
+
 TEST_F(Settings, AnEmptyDirectoryGetsTablesAndASecondSaveSwitchesToIt) {
     const QString dir = other_.path() + QStringLiteral("/new");
     QDir().mkpath(dir);
