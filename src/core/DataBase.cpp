@@ -4,6 +4,7 @@
 #include "KitSlots.h"
 #include "Globals.h"
 #include "Messages.h"
+#include "platform/dbase/Journal.h"
 #include "platform/files/FileSys.h"
 
 #include <QDir>
@@ -200,9 +201,60 @@ void CrtDataBase() {
     StsDbs = CrtKvrTables(*ObjDbs, DbsKvr) ? 1 : 0;
 }
 
-bool CrtKvrTables(db::Database& dbs, const QString& named) {
-    try {
+void (*KvrCreationStepHook)(int step) = nullptr;
+
+bool IsInterruptedCreation(const QString& dir) {
+    const QDir d(NativePath(dir));
+    const QStringList entries =
+        d.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (!entries.contains(QLatin1String(KvrCreationMark), Qt::CaseInsensitive)) return false;
+    for (const QString& e : entries) {
+        bool ours = e.compare(QLatin1String(KvrCreationMark), Qt::CaseInsensitive) == 0 ||
+                    e.compare(QLatin1String(db::kJournalName), Qt::CaseInsensitive) == 0;
         for (const SchemaTable& t : KvrSchema()) {
+            // A table, or the file a table is written to before it takes its name.
+            ours = ours || e.compare(t.fileName(), Qt::CaseInsensitive) == 0 ||
+                   e.compare(QLatin1Char('.') + t.fileName() + QStringLiteral(".new"),
+                             Qt::CaseInsensitive) == 0;
+        }
+        if (!ours || !QFileInfo(d.filePath(e)).isFile()) return false;
+    }
+    return true;
+}
+
+bool ClearInterruptedCreation(const QString& dir) {
+    const QDir d(NativePath(dir));
+    const QStringList files = d.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const auto isMark = [](const QString& e) {
+        return e.compare(QLatin1String(KvrCreationMark), Qt::CaseInsensitive) == 0;
+    };
+    bool ok = true;
+    for (const QString& e : files)
+        if (!isMark(e)) ok = QFile::remove(d.filePath(e)) && ok;
+    // The mark goes last: a kill in between leaves a directory that is still recognised.
+    for (const QString& e : files)
+        if (ok && isMark(e)) ok = QFile::remove(d.filePath(e));
+    return ok;
+}
+
+bool CrtKvrTables(db::Database& dbs, const QString& named) {
+    const QString mark = JoinPath(dbs.Directory(), QLatin1String(KvrCreationMark));
+    int step = 0;
+    const auto next = [&step] {
+        if (KvrCreationStepHook) KvrCreationStepHook(step);
+        ++step;
+    };
+    try {
+        next();
+        // The mark stands while the set is incomplete: a start after a kill in between makes
+        // the set again instead of calling the directory corrupt.
+        {
+            QFile m(NativePath(mark));
+            if (!m.open(QIODevice::WriteOnly | QIODevice::Truncate) || m.write("KVR\r\n") != 5)
+                throw db::DbError(m.errorString());
+        }
+        for (const SchemaTable& t : KvrSchema()) {
+            next();
             try {
                 dbs.DropTable(t.def.name, true);
             } catch (const std::exception&) {
@@ -211,10 +263,14 @@ bool CrtKvrTables(db::Database& dbs, const QString& named) {
             dbs.CreateTable(t.def);
             for (const QString& c : t.indexes) dbs.CreateIndex(t.def.name, c);
         }
+        next();
         for (const NationRow& n : KvrNations())
             dbs.Execute(QStringLiteral("INSERT INTO kvr_lcd (lcd,ger,eng) VALUES (") +
                         QLatin1Char('\'') + n.lcd + QStringLiteral("','") + n.ger +
                         QStringLiteral("','") + n.eng + QStringLiteral("')"));
+        next();
+        if (!QFile::remove(NativePath(mark)))
+            throw db::DbError(QStringLiteral("%1 cannot be removed").arg(mark));
     } catch (const std::exception& e) {
         // Leave no partial set of tables behind: the next start would call it corrupt.
         for (const SchemaTable& t : KvrSchema()) {
@@ -223,6 +279,7 @@ bool CrtKvrTables(db::Database& dbs, const QString& named) {
             } catch (const std::exception&) {
             }
         }
+        QFile::remove(NativePath(mark));
         TxtMsg = QStringLiteral("KVR-DataBase could not be created in  [") + named +
                  QStringLiteral("]  (") + DbsErrorText(e) + QStringLiteral(").");
         return false;
@@ -276,6 +333,8 @@ void OpnDataBase() {
         return;
     }
     const QString dir = probe.path;
+    // What a creation that was cut off left behind is made again without asking.
+    if (IsInterruptedCreation(dir)) ClearInterruptedCreation(dir);
 
     try {
         replaceDatabase(db::Database::Open(dir, ConDbs, false));

@@ -74,6 +74,17 @@ void CrtDataBase();
 // window makes them in a directory that is not DbsKvr yet).
 bool CrtKvrTables(db::Database& dbs, const QString& named);
 
+// The file that stands in the database directory while CrtKvrTables makes the set of tables.
+inline constexpr const char* KvrCreationMark = "KVR_DBS.NEW";
+// Whether the directory holds what a creation cut off by a kill leaves: the mark, and besides
+// it nothing but tables of the schema (or their files being written) and the journal.
+bool IsInterruptedCreation(const QString& dir);
+// Removes what IsInterruptedCreation found, the mark last. False when a file stays.
+bool ClearInterruptedCreation(const QString& dir);
+// Called by CrtKvrTables before each of its steps (0 the mark, 1 to 7 the tables, 8 the rows
+// of kvr_lcd, 9 the mark's removal); for the tests that cut a creation off.
+extern void (*KvrCreationStepHook)(int step);
+
 // The report of a failed database read or write; kind 1 access, 2 update, 3 insert, 4 remove.
 // Shows the error text, or, when the text holds "ODBC", reopens the database and shows the
 // failed operation (or that the database is gone). Shows the message window itself and leaves

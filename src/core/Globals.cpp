@@ -4,6 +4,7 @@
 #include "platform/files/Numbers.h"
 
 #include <cmath>
+#include <utility>
 
 namespace kvr {
 
@@ -151,6 +152,22 @@ void ResetGlobals(int sw, int sh) {
     g.WdtFocFly = g.WdtFocCnt;
     g.LftSccFly = g.LftSccCnt;
     g.TopSccFly = g.TopSccCnt;
+}
+
+void DefaultPlace(int& left, int& top) {
+    static const KitState fresh{};
+    using Pair = std::pair<int KitState::*, int KitState::*>;
+    for (const Pair& p : {Pair{&KitState::LftKvr, &KitState::TopKvr},
+                          Pair{&KitState::LftSet, &KitState::TopSet},
+                          Pair{&KitState::LftStp, &KitState::TopStp},
+                          Pair{&KitState::LftAsk, &KitState::TopAsk},
+                          Pair{&KitState::LftInf, &KitState::TopInf}}) {
+        if (&left == &(g.*p.first) && &top == &(g.*p.second)) {
+            left = fresh.*p.first;
+            top = fresh.*p.second;
+            return;
+        }
+    }
 }
 
 namespace {

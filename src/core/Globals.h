@@ -126,5 +126,9 @@ extern db::RecordsetPtr& ObjRst2;
 // database are closed first. The one reset of program state runs it for a 15360 x 11520 screen;
 // the program's initialisation runs it for the real one.
 void ResetGlobals(int screenWidthTw = 15360, int screenHeightTw = 11520);
+// Sets the place globals of the bar, the settings window or a notice window (LftKvr and TopKvr,
+// LftSet and TopSet, LftStp and TopStp, LftAsk and TopAsk, LftInf and TopInf) to the values
+// they start with.
+void DefaultPlace(int& left, int& top);
 
 }  // namespace kvr

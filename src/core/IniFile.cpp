@@ -50,13 +50,15 @@ QString GetIniValue(const QString& body, const QString& key) {
     // give the same values.
     qsizetype end = eq + 1;
     while (end < body.size() && body[end] != kCr && body[end] != kLf) ++end;
-    QString value = body.mid(eq + 1, end - eq - 1);
-    qsizetype b = 0, e = value.size();
-    while (b < e && value[b] == QLatin1Char(' ')) ++b;
-    while (e > b && value[e - 1] == QLatin1Char(' ')) --e;
-    value = value.mid(b, e - b);
+    qsizetype b = eq + 1, e = end;
+    while (b < e && body[b] == QLatin1Char(' ')) ++b;
+    while (e > b && body[e - 1] == QLatin1Char(' ')) --e;
+    QString value = body.mid(b, e - b);
     const qsizetype comment = value.indexOf(QLatin1String("'."));
     if (comment >= 0) value.truncate(comment);
+    // No path or code is that long: such a value is damage, and taking it would only make
+    // every window that shows it measure it whole.
+    if (value.size() > IniValueLimit) return {};
     return value;
 }
 

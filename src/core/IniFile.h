@@ -11,7 +11,9 @@ namespace kvr {
 QString GetIniSection(const QString& text, const QString& name);
 // The value of the first line of the body that begins with key (an upper-case key; the body is
 // compared upper-cased): the text after the next "=" up to the line end, blanks trimmed, cut
-// before a "'." comment. Empty when the key is missing.
+// before a "'." comment. Empty when the key is missing, and when the value is longer than
+// IniValueLimit characters (longer than any path or code can be).
+constexpr int IniValueLimit = 4096;
 QString GetIniValue(const QString& body, const QString& key);
 
 // Reads HomKvr/KVR.INI into the settings globals. Leaves "- File KVR.INI not found." or

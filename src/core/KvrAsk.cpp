@@ -67,7 +67,7 @@ void KvrAsk::KvrAskLodForm() {
     answer_ = QStringLiteral("-");
     pressed_ = -1;
     NoticeFontCheck(*this);
-    text_ = NoticeWrap(*this, text, AskLineWidth, true);
+    text_ = NoticeWrapAtMost(*this, text, AskLineWidth, true, NoticeMaxLines);
     const double A = text_.widest;
     const double N = text_.lines.size();
     const double logo = HdrImg().Width();
@@ -83,6 +83,7 @@ void KvrAsk::KvrAskLodForm() {
     if (left + W > sw) left = sw - W - 300;
     if (top + H > sh) top = top - H - 300;
     if (left < 0) left = 0;
+    PlaceOnScreen(LftAsk, TopAsk, left, top, W, H);
     ClampToScreen(left, top, W, H);
     LftAsk = int(left);
     TopAsk = int(top);

@@ -109,70 +109,134 @@ void KvrInfGetInfText(const QString& FLNinf, QString& CPTinf, QString& TXTinf) {
     }
 }
 
+namespace {
+
+constexpr qsizetype FirstProbe = 64;  // characters of the first probe of a line, then doubled
+
+bool IsInfoBreak(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') ||
+           c == QLatin1Char(':') || c == QLatin1Char('!');
+}
+
+}  // namespace
+
 InfoLayout KvrInfLayText(const QString& title, const QString& text,
                          const std::function<double(const QString&)>& widthOf,
-                         const std::function<double(const QString&)>& boldWidthOf) {
+                         const std::function<double(const QString&)>& boldWidthOf, int screenW,
+                         int screenH) {
     constexpr double logoW = 1350, logoH = 900;
     InfoLayout L;
-    L.b = std::max(750 + boldWidthOf(title) + logoW,
+    // The title is shorter than 77 characters unless it is a substitute naming a code; it never
+    // needs to be measured beyond what a screen shows.
+    L.b = std::max(750 + boldWidthOf(title.left(512)) + logoW,
                    6000 + 600 * std::floor(double(text.size()) / 100));
+    // The window stays on the screen: the text is wrapped inside its width.
+    if (screenW > 0) L.b = std::min(L.b, std::max(double(screenW) - logoW, 2 * logoW + 600));
     L.d = L.b - logoW - 600;
     const int besideLogo = int(logoH) + 300;
+    // The table entries that fit the screen's height, the closing empty line included.
+    const qsizetype room =
+        screenH > 0 ? std::max<qsizetype>(3, (screenH - 720) / 270) : qsizetype(-1);
+    const qsizetype textRoom = room < 0 ? -1 : room - 1;
 
     int y = 690;
     double f = 0;
+    std::vector<double> counted;  // each line's width as it counts for f
     auto add = [&](const QString& line, bool last) {
         InfoTextLine l;
         l.text = line;
         l.y = y;
         l.width = widthOf(line);
-        double counted = l.width;
-        if (last && y < besideLogo) counted += L.b - L.d;
-        f = std::max(f, counted);
+        double c = l.width;
+        if (last && y < besideLogo) c += L.b - L.d;
+        counted.push_back(c);
         L.lines.push_back(l);
         y += 270;
     };
-    auto isBreakChar = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('.') || c == QLatin1Char(',') ||
-               c == QLatin1Char(':') || c == QLatin1Char('!');
+    auto addEmpty = [&] {
+        InfoTextLine l;
+        l.y = y;
+        l.empty = true;
+        counted.push_back(0);
+        L.lines.push_back(l);
+        y += 135;
     };
-    auto trimLeft = [](QString s) {
-        qsizetype i = 0;
-        while (i < s.size() && s[i] == QLatin1Char(' ')) ++i;
-        return s.mid(i);
-    };
+    auto full = [&] { return textRoom >= 0 && qsizetype(L.lines.size()) > textRoom; };
 
-    for (const QString& paragraph : text.split(kBreak)) {
-        QString rest = trimLeft(paragraph);
-        if (rest.trimmed().isEmpty()) {
-            InfoTextLine l;
-            l.y = y;
-            l.empty = true;
-            L.lines.push_back(l);
-            y += 135;
-            continue;
-        }
-        for (;;) {
-            const double width = y < besideLogo ? L.d : L.b;
-            if (widthOf(rest) <= width) break;
-            qsizetype cut = 0;
-            for (qsizetype n = rest.size() - 1; n >= 1; --n) {
-                if (isBreakChar(rest[n - 1]) && widthOf(rest.left(n)) < width) {
-                    cut = n;
-                    break;
+    // Paragraphs are taken one after the other from the text (never split whole), and a line
+    // is measured only over a few times its own length.
+    qsizetype para = 0;
+    while (para <= text.size() && !full()) {
+        qsizetype paraEnd = text.indexOf(kBreak, para);
+        if (paraEnd < 0) paraEnd = text.size();
+        qsizetype pos = para;
+        while (pos < paraEnd && text[pos] == QLatin1Char(' ')) ++pos;
+        bool blank = true;
+        for (qsizetype i = pos; i < paraEnd && blank; ++i)
+            if (!text[i].isSpace()) blank = false;
+        if (blank) {
+            addEmpty();
+        } else {
+            while (!full()) {
+                const double width = y < besideLogo ? L.d : L.b;
+                const qsizetype size = paraEnd - pos;
+                qsizetype bound = -1;
+                for (qsizetype n = std::min(size, FirstProbe);; n = std::min(size, n * 2)) {
+                    if (widthOf(text.mid(pos, n)) > width) {
+                        bound = n;
+                        break;
+                    }
+                    if (n == size) break;
                 }
+                if (bound < 0) break;  // the rest fits
+                // The longest beginning that ends with a break character and is narrower than
+                // the line; the widths grow with the beginning, so a binary search finds it.
+                std::vector<qsizetype> breaks;
+                for (qsizetype n = 1; n <= std::min(size - 1, bound); ++n)
+                    if (IsInfoBreak(text[pos + n - 1])) breaks.push_back(n);
+                qsizetype lo = 0, hi = qsizetype(breaks.size()) - 1, cut = 0;
+                while (lo <= hi) {
+                    const qsizetype mid = (lo + hi) / 2;
+                    if (widthOf(text.mid(pos, breaks[size_t(mid)])) < width) {
+                        cut = breaks[size_t(mid)];
+                        lo = mid + 1;
+                    } else {
+                        hi = mid - 1;
+                    }
+                }
+                if (cut == 0) {
+                    // A word wider than the line: cut it where the line is full, at least one
+                    // character so that the layout always moves on.
+                    qsizetype a = 2, z = std::min(size - 1, bound);
+                    cut = 1;
+                    while (a <= z) {
+                        const qsizetype mid = (a + z) / 2;
+                        if (widthOf(text.mid(pos, mid)) < width) {
+                            cut = mid;
+                            a = mid + 1;
+                        } else {
+                            z = mid - 1;
+                        }
+                    }
+                }
+                add(text.mid(pos, cut).trimmed(), false);
+                pos += cut;
+                while (pos < paraEnd && text[pos] == QLatin1Char(' ')) ++pos;
             }
-            if (cut == 0) {
-                // A word wider than the line: cut it where the line is full, at least one
-                // character so that the layout always moves on.
-                cut = 1;
-                while (cut + 1 < rest.size() && widthOf(rest.left(cut + 1)) < width) ++cut;
-            }
-            add(rest.left(cut).trimmed(), false);
-            rest = trimLeft(rest.mid(cut));
+            if (!full() && pos < paraEnd) add(text.mid(pos, paraEnd - pos).trimmed(), true);
         }
-        if (!rest.isEmpty()) add(rest.trimmed(), true);
+        para = paraEnd + 1;
     }
+    if (full()) {
+        // More text than the screen holds: its last line tells that it goes on.
+        while (qsizetype(L.lines.size()) >= textRoom) {
+            L.lines.pop_back();
+            counted.pop_back();
+        }
+        y = L.lines.empty() ? 690 : L.lines.back().y + (L.lines.back().empty ? 135 : 270);
+        add(NoticeMoreLine(), false);
+    }
+    for (double c : counted) f = std::max(f, c);
     // One empty line closes the table.
     InfoTextLine closing;
     closing.y = y;
@@ -190,9 +254,17 @@ void KvrInfPlace(int W, int H, int screenW, int screenH) {
         LftInf = int(RoundHalfEven((screenW - W) / 2.0));
         TopInf = int(RoundHalfEven((screenH - H) / 2.0));
     }
-    if (LftInf < 0) LftInf = 0;
-    if (LftInf + W > screenW) LftInf = screenW - W - 300;
-    if (TopInf + H > screenH) TopInf = TopInf - H - 300;
+    const auto pullBack = [&] {
+        if (LftInf < 0) LftInf = 0;
+        if (LftInf + W > screenW) LftInf = screenW - W - 300;
+        if (TopInf + H > screenH) TopInf = TopInf - H - 300;
+    };
+    pullBack();
+    // A place that leaves the window wholly off the screen is no place for it.
+    if (LftInf + W <= 0 || TopInf + H <= 0 || LftInf >= screenW || TopInf >= screenH) {
+        DefaultPlace(LftInf, TopInf);
+        pullBack();
+    }
     // A window larger than the room left would otherwise stand beyond the top or left edge,
     // where its text cannot be read.
     if (LftInf < 0) LftInf = 0;
@@ -257,7 +329,8 @@ void KvrInfForm::Draw() {
             const double w = TextWidth(s);
             SetFont(normal);
             return w;
-        });
+        },
+        int(ui::ScreenWidth()), int(ui::ScreenHeight()));
     const int W = layout_.W, H = layout_.H;
     KvrInfPlace(W, H, ui::ScreenWidth(), ui::ScreenHeight());
     Move(LftInf, TopInf, W, H);

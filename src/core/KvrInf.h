@@ -40,10 +40,14 @@ struct InfoLayout {
 
 // Cuts the text at its "¤" marks into paragraphs and each paragraph into lines that fit their
 // width; a word that fits nowhere is broken between characters. widthOf measures a text in the
-// window's font, boldWidthOf in its bold form (the title).
+// window's font, boldWidthOf in its bold form (the title). With a screen size (twips) the
+// window keeps on it: the line width is capped so that the window is no wider than the screen,
+// and a text with more lines than its height holds ends with the line NoticeMoreLine(). The
+// time grows with the part of the text laid out, not with the square of the text's length.
 InfoLayout KvrInfLayText(const QString& title, const QString& text,
                          const std::function<double(const QString&)>& widthOf,
-                         const std::function<double(const QString&)>& boldWidthOf);
+                         const std::function<double(const QString&)>& boldWidthOf,
+                         int screenW = 0, int screenH = 0);
 
 // The window position for a window of W x H twips on a screen of the given size: the stored
 // LftInf and TopInf (0 in either: centred), pulled back where the window would leave the

@@ -45,7 +45,7 @@ KvrStp::KvrStp() : ChromeForm(ChromeParts{false, 0, false}) {
 void KvrStp::OnLoad() {
     const QString text = TxtMsg.isEmpty() ? NoticeEmptyText() : TxtMsg;
     NoticeFontCheck(*this);
-    text_ = NoticeWrap(*this, text, StpLineWidth, false);
+    text_ = NoticeWrapAtMost(*this, text, StpLineWidth, false, NoticeMaxLines);
     const double A = text_.widest;
     const double N = text_.lines.size();
     const double logo = HdrImg().Width();
@@ -60,6 +60,7 @@ void KvrStp::OnLoad() {
     }
     if (left + W > sw) left = left - W + 300;
     if (top + H > sh) top = top - H - 300;
+    PlaceOnScreen(LftStp, TopStp, left, top, W, H);
     ClampToScreen(left, top, W, H);
     LftStp = int(left);
     TopStp = int(top);

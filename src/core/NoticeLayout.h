@@ -29,11 +29,30 @@ struct NoticeText {
 // (blank included) is narrower than maxWidth, or, when no blank gives such a prefix, after the
 // most characters of the first word that fit. The rest after a break is trimmed of its leading
 // blanks, or of the blanks at both ends with trimBoth. There is no limit to the number of lines.
+// The time grows with the text's length, not with its square.
 NoticeText NoticeWrap(const ui::Surface& s, const QString& text, double maxWidth, bool trimBoth);
+
+// The number of lines a notice window holds.
+constexpr int NoticeMaxLines = 22;
+// The last line of a notice whose text needs more lines than its window holds: "…".
+QString NoticeMoreLine();
+// NoticeWrap for a window of maxLines lines: a text that needs more gives its first
+// maxLines - 1 lines and NoticeMoreLine() (its width counts in the widest); the rest of the text
+// is not measured.
+NoticeText NoticeWrapAtMost(const ui::Surface& s, const QString& text, double maxWidth,
+                            bool trimBoth, int maxLines);
 
 // Keeps a window of W x H on the screen: left in 0..screen width - W, top in 0..screen height
 // - H (0 when the window is larger than the screen).
 void ClampToScreen(double& left, double& top, double W, double H);
+
+// Whether a window of W x H at (left, top) lies wholly beyond an edge of the screen.
+bool WhollyOffScreen(double left, double top, double W, double H);
+// A window's stored place, after the window's own rules: when it would put the window of W x H
+// wholly off the screen, the globals take their default place (DefaultPlace) instead, which
+// the window then stores as its place. Writes the result into left and top as well.
+void PlaceOnScreen(int& lftGlobal, int& topGlobal, double& left, double& top, double W,
+                   double H);
 
 // The notice frame on the window's persistent picture: black lines 15 and 30 twips inside the
 // right and bottom edges, light grey lines 15 twips inside the top and left edges.

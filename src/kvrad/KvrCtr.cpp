@@ -10,6 +10,7 @@
 
 #include "core/Colours.h"
 #include "core/DataBase.h"
+#include "core/NoticeLayout.h"
 #include "core/Globals.h"
 #include "core/HoverCodes.h"
 #include "core/InfoPanel.h"
@@ -232,6 +233,7 @@ void KvrCtr::KvrCtrWorks(int code) {
         TxtMsg = NoContestText();
         ShowMessage();
         SetIconFrame(code, 0);
+        AfterModalCommand();
         return;
     }
     switch (code) {
@@ -256,9 +258,17 @@ void KvrCtr::KvrCtrWorks(int code) {
     case 46: KvrCtrWrkPrint(); break;
     case 47: KvrCtrWrkSettings(); break;
     case 48: KvrCtrWrkHelp(QStringLiteral("0248")); break;
-    case 91: KvrCtrWrkIcons(); break;
-    case 99: KvrCtrWrkTerminate();
+    case 91: KvrCtrWrkIcons(); return;  // writes no hover text
+    case 99: KvrCtrWrkTerminate(); return;
     }
+    AfterModalCommand();
+}
+
+void KvrCtr::AfterModalCommand() {
+    // The icon whose text the panel shows went back to its normal frame when its window
+    // closed: with no icon lit the panel shows the idle text, and the icon lights again at the
+    // pointer's next move over it.
+    if (BsyCtr == 0 && IsIcon(IdxHov) && CtrImg[IdxHov].Top() == 0) KvrCtrSetInfText(0);
 }
 
 void KvrCtr::ShowWork(int k) {
@@ -639,6 +649,10 @@ void KvrCtr::KvrCtrLodForm() {
 
     if (LftKvr + BarWidth > sw) LftKvr = int(sw - BarWidth);
     if (TopKvr + BarHeight > sh) TopKvr = int(sh - BarHeight);
+    {
+        double left = LftKvr, top = TopKvr;
+        PlaceOnScreen(LftKvr, TopKvr, left, top, BarWidth, BarHeight);
+    }
     ZomFrmOpen(*this, LftKvr, TopKvr, BarWidth, BarHeight);
     PointerTo(LftKvr + 1800, TopKvr + 750);
     LayOut();
@@ -807,7 +821,10 @@ void KvrCtr::OnKeyDown(int& keyCode, int shift) {
         if (plain || ctrl) KvrCtrWorks(21);
         break;
     case key::F1:
-        if (plain) KvrCtrWrkHelp(QStringLiteral("0248"));
+        if (plain) {
+            KvrCtrWrkHelp(QStringLiteral("0248"));
+            AfterModalCommand();
+        }
         break;
     case key::F5:
         if (plain) KvrCtrWorks(47);

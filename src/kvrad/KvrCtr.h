@@ -55,6 +55,9 @@ public:
     void KvrCtrWrkTerminate();
     // Runs the command of an icon code (clicks and keys).
     void KvrCtrWorks(int code);
+    // After a command's modal window closed: the idle text when the icon of the hover code is
+    // no longer lit.
+    void AfterModalCommand();
     // The commands.
     void KvrCtrWrkIcons();
     void KvrCtrWrkPrint();

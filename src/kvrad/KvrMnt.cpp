@@ -3,6 +3,7 @@
 #include "kvrad/BarPictures.h"
 
 #include "core/Colours.h"
+#include "core/FitText.h"
 #include "core/FormChrome.h"
 #include "core/Globals.h"
 #include "core/Language.h"
@@ -155,26 +156,43 @@ void KvrMnt::MntCtrShwRecList() {
         if (b > LstCmpCtr.NbrRec) break;
         const QString line = LstCmpCtr.TxtRec[b];
         const double y = MrgLst + double(i - 1) * HghMnt;
+        // Each field is cut where the next column's text starts (its right end for the fields
+        // that end at a stop), so that a long name never prints over the addition or flight 1.
+        const auto endingAt = [&pic](double stop, double columnStart, const QString& t) {
+            return stop - pic.TextWidth(FitText(pic, t, stop - columnStart));
+        };
         pic.SetFontBold(true);
-        PrintTo(pic, TabMnt[1], y, LineField(line, 1), colour::Cyan);
+        PrintFittedTo(pic, 0, TabMnt[1], y, LineField(line, 1), colour::Cyan);
+        const bool scored = ResCmp(b) != 0;
+        const QString res = LineField(line, 13);
+        const QString resText = Val(res) > 0 ? res + QStringLiteral(" m") : res;
+        const double resStart = scored ? endingAt(TabMnt[13], TabMnt[12], resText) : TabMnt[13];
         pic.SetFontBold(false);
-        PrintAt(pic, TabMnt[1], y, LineField(line, 2) + QStringLiteral("    "), colour::Cyan);
-        PrintTo(pic, TabMnt[2], y, LineField(line, 3), colour::Cyan);
+        const QString add = LineField(line, 3);
+        PrintFitted(pic, TabMnt[1], y, LineField(line, 2) + QStringLiteral("    "),
+                    endingAt(TabMnt[2], TabMnt[1], add), colour::Cyan);
+        PrintFittedTo(pic, TabMnt[1], TabMnt[2], y, add, colour::Cyan);
+        const auto altText = [&line](int f) {
+            const QString alt = LineField(line, 3 * f + 1);
+            return Val(alt) > 0 ? alt + QStringLiteral(" m") : alt;
+        };
         for (int f = 1; f <= 3; ++f) {
             const int k = 3 * f;
-            const QString alt = LineField(line, k + 1);
-            const bool flown = Val(alt) > 0;
-            PrintTo(pic, TabMnt[k + 1], y, flown ? alt + QStringLiteral(" m") : alt, colour::White);
+            const bool flown = Val(LineField(line, k + 1)) > 0;
+            PrintFittedTo(pic, TabMnt[k], TabMnt[k + 1], y, altText(f), colour::White);
             const QString dev = LineField(line, k + 2);
-            PrintTo(pic, TabMnt[k + 2], y, flown ? dev + QStringLiteral("%") : dev, colour::White);
-            PrintAt(pic, TabMnt[k + 3], y, LineField(line, k + 3), colour::White);
+            PrintFittedTo(pic, TabMnt[k + 1], TabMnt[k + 2], y,
+                          flown ? dev + QStringLiteral("%") : dev, colour::White);
+            const double next =
+                f < 3 ? endingAt(TabMnt[k + 4], TabMnt[k + 3], altText(f + 1)) : resStart;
+            PrintFitted(pic, TabMnt[k + 3], y, LineField(line, k + 3), next, colour::White);
         }
-        if (ResCmp(b) != 0) {
+        if (scored) {
             pic.SetFontBold(true);
-            const QString res = LineField(line, 13);
-            PrintTo(pic, TabMnt[13], y, Val(res) > 0 ? res + QStringLiteral(" m") : res, colour::Yellow);
+            PrintFittedTo(pic, TabMnt[12], TabMnt[13], y, resText, colour::Yellow);
             const QString plc = LineField(line, 14);
-            PrintTo(pic, TabMnt[14], y, Val(plc) > 0 ? plc + QStringLiteral(".") : plc, colour::Yellow);
+            PrintFittedTo(pic, TabMnt[13], TabMnt[14], y,
+                          Val(plc) > 0 ? plc + QStringLiteral(".") : plc, colour::Yellow);
             pic.SetFontBold(false);
         }
         pic.Refresh();

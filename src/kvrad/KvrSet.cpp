@@ -7,6 +7,7 @@
 #include "flights/MsrCtr.h"
 #include "core/Colours.h"
 #include "core/DataBase.h"
+#include "core/NoticeLayout.h"
 #include "core/Globals.h"
 #include "core/HelpKeys.h"
 #include "core/InfoPanel.h"
@@ -26,11 +27,16 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <cmath>
+
 namespace kvr {
 
 namespace {
 
 constexpr int kWidth = 7500, kHeight = 5100;
+// The language strip's room, from its left at 1200 to 300 twips before the window's edge: the
+// LANGUAGE panel's frame lies beyond.
+constexpr double kStripRoom = 6000;
 constexpr int kMaxLanguages = 9;
 
 const QString kEmptyTitle = QStringLiteral("DataBase is empty - Start with Open New Contest");
@@ -312,6 +318,7 @@ void KvrSet::KvrSetLodForm() {
     double left = LftSet, top = TopSet;
     if (left + kWidth > ui::ScreenWidth()) left = ui::ScreenWidth() - kWidth;
     if (top + kHeight > ui::ScreenHeight()) top = ui::ScreenHeight() - kHeight;
+    PlaceOnScreen(LftSet, TopSet, left, top, kWidth, kHeight);
     SetFrmFrame(*this, left, top, kWidth, kHeight);
 
     RecLstPct.Move(450, 900, kWidth - 585, 3 * HghRec + MrgLst + 60);
@@ -330,13 +337,19 @@ void KvrSet::KvrSetLodForm() {
     InpTxt[1].SetText(DbsKvr);
     InpTxt[2].SetText(ConDbs);
 
-    // Languages: the info files of the home directory, at most nine.
-    QStringList files = ListFiles(HomKvr, QStringLiteral("kvr_info.*"));
+    // Languages: the info files of the home directory, at most nine. Only a code of three
+    // characters names a language; other files of that name are none.
+    QStringList files;
+    for (const QString& name : ListFiles(HomKvr, QStringLiteral("kvr_info.*")))
+        if (name.size() - name.indexOf(QLatin1Char('.')) - 1 == 3) files << name;
     if (files.size() > kMaxLanguages) files = files.mid(0, kMaxLanguages);
     NbrLng = 0;
     IdxLng = 0;
     LngLst.clear();
-    LcdPct.Move(1200, 4050, 750.0 * kMaxLanguages, 210);
+    // 750 twips a code while they fit inside the panel; closer together when more do not.
+    const double pitch =
+        files.size() * 750.0 > kStripRoom ? std::floor(kStripRoom / double(files.size())) : 750;
+    LcdPct.Move(1200, 4050, kStripRoom, 210);
     SyncPictureSize(LcdPct);
     for (const QString& name : files) {
         const int k = ++NbrLng;
@@ -347,13 +360,13 @@ void KvrSet::KvrSetLodForm() {
     for (int k = 1; k <= NbrLng; ++k) {
         const QString code = LanguageCode(k);
         const double w = LcdPct.TextWidth(code);
-        lcdLeft_[size_t(k)] = 750.0 * k - 300 - w / 2;
+        lcdLeft_[size_t(k)] = pitch * k - pitch * 0.4 - w / 2;
         if (code == LngKvr) IdxLng = k;
         KvrSetSetLanguage(k, code == LngKvr ? 1 : 0);
         LcdImg[k].Move(lcdLeft_[size_t(k)], 0, w, 210);
         LcdImg[k].SetVisible(true);
     }
-    LcdPct.SetWidth(750.0 * NbrLng);
+    LcdPct.SetWidth(pitch * NbrLng);
 
     InfPnlPct().Move(120, kHeight - 390, kWidth - 240, 300);
     SyncPictureSize(InfPnlPct());
@@ -695,6 +708,8 @@ bool KvrSet::ChangeDirectory(const QString& dir) {
 
     WrtInfText(*this, QStringLiteral("Connecting DataBase ..."));
     ui::DoEvents();
+    // A creation there that was cut off is made again, as at start-up.
+    if (IsInterruptedCreation(path)) ClearInterruptedCreation(path);
     db::DatabasePtr fresh;
     try {
         fresh = db::Database::Open(path, QStringLiteral("dbase iv"), false);

@@ -177,7 +177,10 @@ TEST_F(Notices, AMessageOfManyLinesStaysOnTheScreen) {
     QString text;
     for (int i = 0; i < 60; ++i) text += QStringLiteral("Eine Zeile Text mit Wörtern, ");
     const Shown s = ShowMessageWith(text, [](KvrStp& stp) { uitest::Key(stp, ui::key::Return); });
-    EXPECT_GT(s.lines.size(), 22);
+    // The window holds 22 lines; the last tells that the text goes on.
+    ASSERT_EQ(s.lines.size(), 22);
+    EXPECT_EQ(s.lines.last(), QString(QChar(0x2026)));
+    EXPECT_EQ(s.height, 600 + 300 * 22 + 300);
     EXPECT_GE(s.left, 0);
     EXPECT_GE(s.top, 0);
     EXPECT_LE(s.left + s.width, wintest::ScreenW);

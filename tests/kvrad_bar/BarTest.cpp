@@ -802,6 +802,31 @@ TEST_F(Bar, SettingsAndHelpOpenModalAndTheirIconsReturn) {
     EXPECT_TRUE(messages_.isEmpty());
 }
 
+TEST_F(Bar, AfterAModalCommandThePanelShowsTheIdleTextUntilTheIconLightsAgain) {
+    KvrCtr& bar = Start("", {});
+    const QString idle = QStringLiteral("KVR - ") + TtlCnt;
+    const struct {
+        int code;
+        bool modal;  // a window opens (closed by Esc); else a message, recorded
+    } cases[] = {{47, true}, {48, true}, {46, false}, {40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        if (c.modal) CloseNextModalWith(ui::key::Escape);
+        ClickIcon(bar, c.code);
+        EXPECT_EQ(bar.CtrImg[c.code].Top(), 0) << "normal again";
+        ASSERT_FALSE(texts_.isEmpty());
+        EXPECT_EQ(texts_.back(), idle);
+        EXPECT_EQ(bar.IdxHov, 0);
+        // The pointer's next move over the icon lights it with its text.
+        uitest::Move(bar.CtrImg[c.code].Widget(), 300, 200);
+        uitest::Settle();
+        EXPECT_EQ(texts_.back(), KvrCtr::IconHint(c.code));
+        EXPECT_LT(bar.CtrImg[c.code].Top(), 0);
+        uitest::Move(bar.Widget(), 300, 300);
+        uitest::Settle();
+    }
+}
+
 TEST_F(Bar, HideAllMinimisesTheProgramAndActivationBringsBackTheOpenWindows) {
     KvrCtr& bar = Start("", {});
     ui::Form stations, results;

@@ -105,6 +105,46 @@ protected:
     }
 };
 
+// The same region of two rows of the list picture, pixel for pixel.
+bool SameRows(const QImage& img, double x1, double x2, double rowA, double rowB, double h) {
+    for (double y = 0; y < h; y += 15)
+        for (double x = x1; x < x2; x += 15)
+            if (uitest::PixelAt(img, x, rowA + y) != uitest::PixelAt(img, x, rowB + y))
+                return false;
+    return true;
+}
+
+TEST_F(Monitor, ANameAsLongAsItsColumnAllowsStopsBeforeTheNationAndFlightOne) {
+    ResetCompetitorArrays();
+    const QString longest(32, QLatin1Char('W'));
+    const QStringList flights{QStringLiteral("1234|5|OK")};
+    const struct {
+        QString name, add;
+    } rows[] = {{longest, QStringLiteral("GER")}, {QString(), QStringLiteral("GER")},
+                {longest, QString()}, {QString(), QString()}};
+    LstCmpCtr.NbrRec = 4;
+    for (int i = 0; i < 4; ++i) {
+        LstCmpCtr.TxtRec[i + 1] = Line(i + 1, rows[i].name, rows[i].add, flights, 1234, i + 1);
+        ResCmp(i + 1) = 1234;
+    }
+    KvrMnt& m = KvrMntForm();
+    m.Show();
+    uitest::Settle();
+    const QImage img = m.RecLstPct.PersistentImage();
+    const auto& tab = m.TabMnt;
+    const double h = m.HghMnt;
+    const auto top = [&](int i) { return MrgLst + double(i) * h; };
+    // The name is cut before the addition: the addition's place looks as without a name, and
+    // flight 1 as in a row with neither.
+    m.RecLstPct.SetFontBold(false);
+    const double addStart = tab[2] - m.RecLstPct.TextWidth(QStringLiteral("GER"));
+    EXPECT_TRUE(Holds(img, tab[1], top(0), addStart - 300, top(0) + h, kCyan));
+    EXPECT_TRUE(SameRows(img, addStart - 15, tab[2] + 15, top(0), top(1), h));
+    EXPECT_TRUE(SameRows(img, tab[2], tab[13], top(0), top(3), h));
+    EXPECT_TRUE(SameRows(img, tab[2], tab[13], top(2), top(3), h));
+    EXPECT_FALSE(Holds(img, tab[2], top(2), tab[4], top(2) + h, kCyan));
+}
+
 TEST_F(Monitor, TwentyFiveCompetitorsPageByTimerAndTheTitleReturnsWithTheFirstPage) {
     // 1024 x 600 pixels: a page holds fewer than 25 rows.
     ui::Host::Get().SetScreenSize(1024, 600);

@@ -218,7 +218,16 @@ TEST_F(Settings, SavingTheSameDirectoryKeepsColoursAndLanguageAndWritesNothing) 
     EXPECT_EQ(s.LanguageCode(8), "GER");
     EXPECT_EQ(s.LanguageCode(9), "HHH");  // "III" is the tenth
     EXPECT_EQ(s.IdxLng, 6);
-    EXPECT_EQ(s.LcdPct.Width(), 750 * 9);
+    // Nine codes at 750 twips would reach past the window's edge: they stand closer, the strip
+    // ending inside the LANGUAGE panel.
+    constexpr int p = 666;  // 6000 / 9
+    EXPECT_EQ(s.LcdPct.Width(), p * 9);
+    EXPECT_LE(s.LcdPct.Left() + s.LcdPct.Width(), 7500 - 300);
+    const QImage face = s.Grab();
+    const double ninth = s.LcdPct.Left() + p * 8;
+    EXPECT_TRUE(Holds(face, ninth, 4050, ninth + p, 4260, 0x000000)) << "HHH is drawn";
+    EXPECT_GE(s.LcdImg[9].Left(), p * 8);
+    EXPECT_LE(s.LcdImg[9].Left() + s.LcdImg[9].Width(), p * 9);
     uitest::Key(s, ui::key::Left);  // row text white
     uitest::Click(s.LcdImg[3].Widget(), 30, 60);  // "CCC"
     uitest::Settle();
@@ -226,9 +235,9 @@ TEST_F(Settings, SavingTheSameDirectoryKeepsColoursAndLanguageAndWritesNothing) 
     EXPECT_EQ(s.IdxLng, 3);
     // The chosen code is red while the strip has the focus, the one before it black again.
     const QImage lcd = s.LcdPct.PersistentImage();
-    EXPECT_TRUE(Holds(lcd, 750 * 3 - 600, 0, 750 * 3, 210, 0x0000FF));
-    EXPECT_FALSE(Holds(lcd, 750 * 6 - 600, 0, 750 * 6, 210, 0x0000FF));
-    EXPECT_FALSE(Holds(lcd, 750 * 6 - 600, 0, 750 * 6, 210, 0xFF0000));
+    EXPECT_TRUE(Holds(lcd, p * 2, 0, p * 3, 210, 0x0000FF));
+    EXPECT_FALSE(Holds(lcd, p * 5, 0, p * 6, 210, 0x0000FF));
+    EXPECT_FALSE(Holds(lcd, p * 5, 0, p * 6, 210, 0xFF0000));
     uitest::Key(s, ui::key::Home);
     uitest::Key(s, ui::key::Left);  // nothing before the first
     EXPECT_EQ(s.IdxLng, 1);
@@ -301,6 +310,16 @@ TEST_F(Settings, ADirectoryIsRefusedWithItsMessageAndTheOldDatabaseStays) {
     EXPECT_TRUE(closed_.isEmpty());
     // The failed creation left no partial set of tables behind.
     EXPECT_EQ(QDir(blocked).entryList({"*.DBF"}, QDir::Files), QStringList{});
+}
+
+TEST_F(Settings, OnlyAThreeCharacterExtensionIsALanguage) {
+    for (const char* f : {"KVR_INFO.LONGEXTENSION", "KVR_INFO.FR", "KVR_INFO."})
+        test::writeBytes(home_.filePath(QString::fromLatin1(f)), "");
+    KvrSet& s = Open();
+    EXPECT_EQ(s.NbrLng, 2);
+    EXPECT_EQ(s.LanguageCode(1), "ENG");
+    EXPECT_EQ(s.LanguageCode(2), "GER");
+    EXPECT_EQ(s.LcdPct.Width(), 750 * 2) << "few codes keep their 750 twips";
 }
 
 TEST_F(Settings, LowerCaseInfoFilesGiveUpperCaseLanguages) {
@@ -385,6 +404,18 @@ TEST_F(Settings, ANewDirectoryWithContestsFourAndSevenLoadsSeven) {
     const QString ini = QString::fromLatin1(test::readBytes(IniPath()));
     EXPECT_TRUE(ini.contains(QStringLiteral("DBS_KVR = ") + dir + QStringLiteral("\r\n")));
     EXPECT_TRUE(ini.contains(QStringLiteral("IDX_CNT = 7 \r\n")));
+}
+
+TEST_F(Settings, ADirectoryLeftByACutOffCreationIsMadeAgainLikeAnEmptyOne) {
+    // Three tables and the mark that stands while a creation runs: what a kill leaves.
+    const QString dir = other_.path() + QStringLiteral("/cut");
+    MakeDatabase(dir, 3);
+    test::writeBytes(QDir(dir).filePath(QLatin1String(KvrCreationMark)), "KVR\r\n");
+    KvrSet& s = Open();
+    SaveWithDirectory(s, dir);
+    EXPECT_EQ(messages_, QStringList{"KVR-DataBase in  [" + dir + "]  not found."});
+    for (const auto& t : KvrSchema()) EXPECT_FALSE(FindFile(dir, t.fileName()).isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(dir).filePath(QLatin1String(KvrCreationMark))));
 }
 
 TEST_F(Settings, AnEmptyDirectoryGetsTablesAndASecondSaveSwitchesToIt) {

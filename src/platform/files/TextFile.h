@@ -14,7 +14,9 @@ std::optional<QStringList> ReadTextLines(const QString& path);
 
 // Writes the text exactly as given, replacing the file. The new content goes to a temporary
 // file in the same directory first and replaces the old file only when it is completely on
-// disk, so a full disk or a crash never leaves a half-written file. *error gets a reason.
+// disk, so a full disk or a crash never leaves a half-written file. In a directory where no
+// temporary file can be made, an existing file is written in place, whole or (when not all of
+// it fits) not at all. *error gets a reason.
 bool WriteTextFile(const QString& path, const QString& text, QString* error = nullptr);
 // Adds the text exactly as given to the end of the file (created when missing) in one write.
 // A write that does not go through whole (full disk) is taken back, so the file keeps what it

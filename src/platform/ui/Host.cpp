@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 
 namespace kvr::ui {
 
@@ -21,16 +22,39 @@ namespace detail {
 void SetRendering(bool on);
 }  // namespace detail
 
+QSize ScreenSetting(const QString& value, QString* refusal) {
+    const QStringList parts = value.toLower().split(QLatin1Char('x'));
+    if (parts.size() != 2) return QSize();
+    bool ok1 = false, ok2 = false;
+    const qlonglong w = parts[0].trimmed().toLongLong(&ok1);
+    const qlonglong h = parts[1].trimmed().toLongLong(&ok2);
+    if (!ok1 || !ok2 || w <= 0 || h <= 0) return QSize();
+    if (w > kMaxScreenSide || h > kMaxScreenSide) {
+        // Its picture alone would take gigabytes, and no window of it could be seen whole.
+        if (refusal)
+            *refusal = QStringLiteral("KVR_SCREEN=%1 refused: at most %2 pixels a side; the real "
+                                      "screen is used.")
+                           .arg(value)
+                           .arg(kMaxScreenSide);
+        return QSize();
+    }
+    return QSize(int(w), int(h));
+}
+
 namespace {
 
 HostKind g_requested = HostKind::Screen;
 
 QSize ParseScreen(const QString& s) {
-    const QStringList parts = s.toLower().split(QLatin1Char('x'));
-    if (parts.size() != 2) return QSize();
-    bool ok1 = false, ok2 = false;
-    const int w = parts[0].trimmed().toInt(&ok1), h = parts[1].trimmed().toInt(&ok2);
-    return ok1 && ok2 && w > 0 && h > 0 ? QSize(w, h) : QSize();
+    QString refusal;
+    const QSize size = ScreenSetting(s, &refusal);
+    // Said once for each value: the reset before every test reads the setting again.
+    static QString told;
+    if (!refusal.isEmpty() && told != s) {
+        told = s;
+        std::fprintf(stderr, "%s\n", qPrintable(refusal));
+    }
+    return size;
 }
 
 QRect PrimaryGeometry() {

@@ -22,6 +22,12 @@ class Events;
 
 enum class HostKind { Screen, Desktop };
 
+// The largest screen side KVR_SCREEN may ask for, in pixels.
+inline constexpr int kMaxScreenSide = 16384;
+// The size a KVR_SCREEN value "WxH" asks for; an invalid size when the value is none. A side
+// beyond kMaxScreenSide is refused (invalid size), with the line that says so in *refusal.
+QSize ScreenSetting(const QString& value, QString* refusal = nullptr);
+
 class Host {
 public:
     // The one host; created with the first form (or the first call).
