@@ -17,6 +17,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <limits>
 
 namespace kvr {
 namespace {
@@ -392,6 +393,76 @@ TEST_F(SiteView, CtrlMinusNearTheDepthLimitStopsAtIt) {
     Press(ui::key::Plus, ui::kCtrlMask);
     EXPECT_EQ(KrkFoc, 1500);
     Release(ui::key::Control);
+}
+
+// Odd sites: none, one, 99 stations with check positions that cannot be drawn, a station on the
+// observer (distance 0 once the focus stands on it). The view loads, navigates and closes.
+TEST_F(SiteView, OddSitesLoadNavigateAndClose) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        int n;
+        std::function<void()> fill;
+    };
+    const Case cases[] = {
+        {"none", 0, [] {}},
+        {"one", 1, [] { XxxStc[1] = XxxChk[1] = 300; DstLnc[1] = 300; }},
+        {"99", 99,
+         [inf] {
+             for (int i = 1; i <= 99; ++i) {
+                 const double r = 150 + 13.5 * i, a = 0.0634 * i;
+                 XxxStc[i] = r * std::sin(a);
+                 ZzzStc[i] = r * std::cos(a);
+                 YyyStc[i] = i % 7;
+                 XxxChk[i] = i % 3 == 0 ? inf : i % 3 == 1 ? 4e9 : XxxStc[i];
+                 ZzzChk[i] = i % 5 == 0 ? std::nan("") : ZzzStc[i];
+                 YyyChk[i] = YyyStc[i];
+                 DstLnc[i] = int32_t(r);
+                 DstNbr[1][i] = DstNbr[2][i] = i % 4 == 0 ? 0 : 94;
+             }
+             DbtStc = QStringLiteral(" 3, 5, 99, 100, ,");
+         }},
+        {"on the observer", 2, [] {
+             XxxStc[1] = XxxChk[1] = 1500;
+             YyyStc[1] = YyyChk[1] = 1077;
+             ZzzStc[1] = ZzzChk[1] = 1400;
+             DstLnc[1] = 2317;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LstStcCtr.NbrRec = c.n;
+        c.fill();
+        XxxObsCnt = 1500;
+        YyyObsCnt = 1077;
+        ZzzObsCnt = 1400;
+        for (int mode : {0, 1}) {
+            ModD3d = mode;
+            ShowSiteView();
+            ASSERT_EQ(V().NvgMod, nvg::Idle);
+            // The focus walks around the stations (onto the observer too; with 99 stations only
+            // home, the walks' passes being slow there), then home.
+            Press(ui::key::Control, ui::kCtrlMask);
+            for (int k = 0; k <= c.n && k < 3 && c.n < 99; ++k) Press(ui::key::Tab, ui::kCtrlMask);
+            if (c.n < 99) Press(ui::key::Left, ui::kCtrlMask);
+            Release(ui::key::Control);
+            Script s;
+            s.Wait(5).Do([&] { Press(101); });
+            Press(ui::key::Right);
+            EXPECT_EQ(V().NvgMod, nvg::Idle);
+            if (mode == 1) {
+                uitest::Press(V().Widget(), 600, 600, ui::kRightButton);
+                uitest::Release(V().Widget(), 600, 600, ui::kRightButton);
+            }
+            Press(ui::key::Control, ui::kCtrlMask);
+            Press(101, ui::kCtrlMask);  // the focus back on the launch point
+            Release(ui::key::Control);
+            EXPECT_EQ(V().IdxFoc, 0);
+            Press(ui::key::Escape);
+            EXPECT_FALSE(V().IsLoaded());
+        }
+    }
+    ModD3d = 0;
 }
 
 // The six camera columns of the contest's kvr_cnt row as python3-dbfread reads them.
