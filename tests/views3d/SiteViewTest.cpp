@@ -323,6 +323,61 @@ TEST_F(SiteView, InfoTextsAndModeKeys) {
     EXPECT_EQ(ui::BeepCount(), beeps + 2);
 }
 
+// Every code's text in both modes and with either glass edited, blanks as they stand; the
+// panel writes in yellow in stereo and white flat.
+TEST_F(SiteView, EachInfoTextAsItStandsInItsModesColour) {
+    ShowSiteView();
+    const QString tail = QStringLiteral(
+        "     [Ctrl]  >> Focus     [Alt]  >> Screen     [P]  >> Print     [ Esc ]  >> Exit "
+        "LaunchingSite");
+    const QString colours = QStringLiteral(
+        "     [<-]  Red     [->]  Green     [|]  Blue    [Tab]  >> Swap Colors");
+    const QString num5 = QStringLiteral("     [Num5]  >> Return Focus to the Launching Position");
+    struct Case {
+        int mode, colEdt, code;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, 1, 1, QStringLiteral("NumKeys >> Fly     [F3]  >> 3D-Mode") + tail},
+        {1, 1, 1, QStringLiteral("NumKeys >> Fly     [F2]  >> FlatMode     [Shift]  >> Colors     "
+                                 "MouseButtons >> PointerDepth") + tail},
+        {0, 1, 110, QStringLiteral("[Num5]/Esc]   >> Stop Flight")},
+        {0, 2, 120, QStringLiteral("Shift-Key has no Function in FlatMode")},
+        {1, 1, 120, QStringLiteral("[R]  >> Change RightGlassColor") + colours},
+        {1, 2, 120, QStringLiteral("[L]   >> Change LeftGlassColor") + colours},
+        {0, 1, 130, QStringLiteral("[Tab]  >> Set Focus on the Next Station  ") + num5},
+        {1, 1, 130, QStringLiteral("[Tab]  >> Set Focus on the Next Station       [+]/[-]   >> "
+                                   "Change Depth of 3D-Imagination") + num5},
+        {1, 1, 131, QStringLiteral("Let off  [Ctrl]   to Stop")},
+        {0, 1, 150, QStringLiteral("Press NumKeys to move Screen     [+]/[-]   >> Zoom")},
+        {1, 1, 151, QStringLiteral("Let off  [Alt]   to Stop")},
+        {0, 1, 201, QStringLiteral("Printing LaunchingSite     [ Esc ]  >> Cancel")},
+        {1, 1, 999, QString()},
+    };
+    for (const Case& c : cases) {
+        ModD3d = c.mode;
+        V().ColEdt = c.colEdt;
+        EXPECT_EQ(V().InfText(c.code), c.text) << c.code << " mode " << c.mode;
+    }
+    for (int mode : {0, 1}) {
+        ModD3d = mode;
+        V().SetInfText(1);
+        const QImage panel = V().InfPnlPct.PersistentImage();
+        const ui::Color want = mode == 1 ? 0x00FFFF : 0xFFFFFF, other = mode == 1 ? 0xFFFFFF : 0x00FFFF;
+        int wanted = 0, others = 0;
+        for (int y = 0; y < panel.height(); ++y)
+            for (int x = 0; x < panel.width(); ++x) {
+                const ui::Color px = ui::ColorAt(panel, x * 15, y * 15);
+                wanted += px == want;
+                others += px == other;
+            }
+        EXPECT_GT(wanted, 50) << mode;
+        EXPECT_EQ(others, 0) << mode;
+    }
+    ModD3d = 0;
+    V().ColEdt = 1;
+}
+
 TEST_F(SiteView, EscInTheMouseDownLoopClosesOnceAfterItAndStaysClosed) {
     ModD3d = 1;
     ShowSiteView();
