@@ -300,6 +300,34 @@ TEST_F(SiteView, CtrlTabWalksTheFocusAroundTheStationsAndBack) {
     EXPECT_EQ(V().GetStcPrevious(), 0);
 }
 
+// The focus walk takes no input while it runs (its steps are only painted), and each of its
+// passes lasts at least 0.02 s.
+TEST_F(SiteView, TheFocusWalkIsPacedAndTakesNoInput) {
+    ShowSiteView();
+    Press(ui::key::Control, ui::kCtrlMask);
+    double now = 0, lastX = -1;
+    std::vector<double> moves;
+    ui::SetClockSource([&] {
+        now += 0.001;
+        if (V().Foc.x != lastX) {
+            lastX = V().Foc.x;
+            moves.push_back(now);
+        }
+        return now;
+    });
+    Script s;
+    bool ran = false;
+    s.Do([&] { ran = true; });
+    Press(ui::key::Tab, ui::kCtrlMask);  // 500 m to station 1: 50 passes and the last one
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(V().Foc.x, XxxStc[1]);
+    ASSERT_GE(moves.size(), 50u);
+    for (size_t k = 2; k < moves.size(); ++k) EXPECT_GE(moves[k] - moves[k - 1], 0.0199) << k;
+    uitest::Settle();
+    EXPECT_TRUE(ran);
+    Release(ui::key::Control);
+}
+
 TEST_F(SiteView, InfoTextsAndModeKeys) {
     ShowSiteView();
     EXPECT_EQ(V().InfText(1),
