@@ -7,6 +7,7 @@
 #include "common/TestUtil.h"
 #include "common/WindowTesting.h"
 #include "core/Globals.h"
+#include "core/KvrInf.h"
 #include "platform/ui/Env.h"
 #include "stations/StationArrays.h"
 
@@ -326,6 +327,33 @@ TEST_F(SiteView, TheFocusWalkIsPacedAndTakesNoInput) {
     uitest::Settle();
     EXPECT_TRUE(ran);
     Release(ui::key::Control);
+}
+
+// F1 opens the info window on the site view's help; in stereo after a repaint and a yield, and
+// not at all when the view was closed during that yield.
+TEST_F(SiteView, F1ShowsTheSitesHelpButNotAfterAClose) {
+    ShowSiteView();
+    int opened = 0;
+    QString tag;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!KVR_INF().IsLoaded()) return;
+        ++opened;
+        tag = TagInf;
+        KVR_INF().Unload();
+    });
+    watch.start();
+    Press(ui::key::F1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(tag, QStringLiteral("02310248"));
+    Press(ui::key::F3);
+    Script s;
+    s.Do([&] { uitest::KeyDown(V(), ui::key::F4, ui::kAltMask); });
+    Press(ui::key::F1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(V().IsLoaded());
+    ModD3d = 0;
 }
 
 TEST_F(SiteView, InfoTextsAndModeKeys) {
