@@ -190,6 +190,21 @@ TEST_F(SiteView, AltF4DuringTheLoadClosesTheViewOnceTheLoadIsOver) {
     EXPECT_FALSE(V().IsLoaded());
 }
 
+// A zoom cut short by a close measures nothing: the step count stays as it was.
+TEST_F(SiteView, AnIntroCutShortByACloseKeepsTheStepCount) {
+    StpIst = 201;
+    Script s;
+    bool zooming = false;
+    s.Wait(3).Do([&] {
+        zooming = V().KvrImg.Visible() && V().RctImg.Visible();
+        uitest::KeyDown(V(), ui::key::F4, ui::kAltMask);
+    });
+    ShowSiteView();
+    EXPECT_TRUE(zooming);
+    EXPECT_FALSE(V().IsLoaded());
+    EXPECT_EQ(StpIst, 201);
+}
+
 TEST_F(SiteView, LeftTwiceRunsOneObserverLoopPacedAndNum5StopsIt) {
     ShowSiteView();
     const double azm0 = V().dir.azmObs;
