@@ -169,10 +169,11 @@ void StcShw::Intro() {
         }
         KvrImg.Move(300, 0, w, h);
     }
+    // A zoom cut short by a close measured nothing: the step count stays.
+    if (closing_) return;
     double e = ui::Clock() - t0;
     if (e == 0) e = 0.1;
     StpIst = int(std::clamp(Nearest(0.7 * StpIst / e), 10.0, 32767.0));
-    if (closing_) return;
 
     // Part two: the rocket slides onto the launch point, shrinking (the second measurement).
     ClcDrwPosition(scene.pos[0], st.pos[0].lft, st.pos[0].top, st.pos[0].prl);
@@ -202,6 +203,7 @@ void StcShw::Intro() {
             Yield();
         }
     }
+    if (closing_) return;
     e = ui::Clock() - t1;
     if (e == 0) e = 0.1;
     StpIst = int(std::clamp(Nearest(1.5 * StpIst / e), 10.0, 32767.0));

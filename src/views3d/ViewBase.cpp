@@ -317,6 +317,7 @@ void View3d::KeyPlain(int key) {
         if (ModD3d == 1) {
             Refresh();
             Yield();
+            if (closing_) return;  // closed meanwhile: no help over a view that goes
         }
         TagInf = HelpTag();
         ShowInfoWindow();

@@ -7,6 +7,7 @@
 #include "common/TestUtil.h"
 #include "common/WindowTesting.h"
 #include "core/Globals.h"
+#include "core/KvrInf.h"
 #include "platform/ui/Env.h"
 #include "stations/StationArrays.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <limits>
 
 namespace kvr {
 namespace {
@@ -188,6 +190,21 @@ TEST_F(SiteView, AltF4DuringTheLoadClosesTheViewOnceTheLoadIsOver) {
     EXPECT_FALSE(V().IsLoaded());
 }
 
+// A zoom cut short by a close measures nothing: the step count stays as it was.
+TEST_F(SiteView, AnIntroCutShortByACloseKeepsTheStepCount) {
+    StpIst = 201;
+    Script s;
+    bool zooming = false;
+    s.Wait(3).Do([&] {
+        zooming = V().KvrImg.Visible() && V().RctImg.Visible();
+        uitest::KeyDown(V(), ui::key::F4, ui::kAltMask);
+    });
+    ShowSiteView();
+    EXPECT_TRUE(zooming);
+    EXPECT_FALSE(V().IsLoaded());
+    EXPECT_EQ(StpIst, 201);
+}
+
 TEST_F(SiteView, LeftTwiceRunsOneObserverLoopPacedAndNum5StopsIt) {
     ShowSiteView();
     const double azm0 = V().dir.azmObs;
@@ -299,6 +316,61 @@ TEST_F(SiteView, CtrlTabWalksTheFocusAroundTheStationsAndBack) {
     EXPECT_EQ(V().GetStcPrevious(), 0);
 }
 
+// The focus walk takes no input while it runs (its steps are only painted), and each of its
+// passes lasts at least 0.02 s.
+TEST_F(SiteView, TheFocusWalkIsPacedAndTakesNoInput) {
+    ShowSiteView();
+    Press(ui::key::Control, ui::kCtrlMask);
+    double now = 0, lastX = -1;
+    std::vector<double> moves;
+    ui::SetClockSource([&] {
+        now += 0.001;
+        if (V().Foc.x != lastX) {
+            lastX = V().Foc.x;
+            moves.push_back(now);
+        }
+        return now;
+    });
+    Script s;
+    bool ran = false;
+    s.Do([&] { ran = true; });
+    Press(ui::key::Tab, ui::kCtrlMask);  // 500 m to station 1: 50 passes and the last one
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(V().Foc.x, XxxStc[1]);
+    ASSERT_GE(moves.size(), 50u);
+    for (size_t k = 2; k < moves.size(); ++k) EXPECT_GE(moves[k] - moves[k - 1], 0.0199) << k;
+    uitest::Settle();
+    EXPECT_TRUE(ran);
+    Release(ui::key::Control);
+}
+
+// F1 opens the info window on the site view's help; in stereo after a repaint and a yield, and
+// not at all when the view was closed during that yield.
+TEST_F(SiteView, F1ShowsTheSitesHelpButNotAfterAClose) {
+    ShowSiteView();
+    int opened = 0;
+    QString tag;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!KVR_INF().IsLoaded()) return;
+        ++opened;
+        tag = TagInf;
+        KVR_INF().Unload();
+    });
+    watch.start();
+    Press(ui::key::F1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(tag, QStringLiteral("02310248"));
+    Press(ui::key::F3);
+    Script s;
+    s.Do([&] { uitest::KeyDown(V(), ui::key::F4, ui::kAltMask); });
+    Press(ui::key::F1);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(V().IsLoaded());
+    ModD3d = 0;
+}
+
 TEST_F(SiteView, InfoTextsAndModeKeys) {
     ShowSiteView();
     EXPECT_EQ(V().InfText(1),
@@ -320,6 +392,61 @@ TEST_F(SiteView, InfoTextsAndModeKeys) {
     EXPECT_EQ(PixelAt(Picture(), s1.lft + s1.prl - 30, s1.top), ColD3d[2][2]);
     Press(ui::key::F3);
     EXPECT_EQ(ui::BeepCount(), beeps + 2);
+}
+
+// Every code's text in both modes and with either glass edited, blanks as they stand; the
+// panel writes in yellow in stereo and white flat.
+TEST_F(SiteView, EachInfoTextAsItStandsInItsModesColour) {
+    ShowSiteView();
+    const QString tail = QStringLiteral(
+        "     [Ctrl]  >> Focus     [Alt]  >> Screen     [P]  >> Print     [ Esc ]  >> Exit "
+        "LaunchingSite");
+    const QString colours = QStringLiteral(
+        "     [<-]  Red     [->]  Green     [|]  Blue    [Tab]  >> Swap Colors");
+    const QString num5 = QStringLiteral("     [Num5]  >> Return Focus to the Launching Position");
+    struct Case {
+        int mode, colEdt, code;
+        QString text;
+    };
+    const Case cases[] = {
+        {0, 1, 1, QStringLiteral("NumKeys >> Fly     [F3]  >> 3D-Mode") + tail},
+        {1, 1, 1, QStringLiteral("NumKeys >> Fly     [F2]  >> FlatMode     [Shift]  >> Colors     "
+                                 "MouseButtons >> PointerDepth") + tail},
+        {0, 1, 110, QStringLiteral("[Num5]/Esc]   >> Stop Flight")},
+        {0, 2, 120, QStringLiteral("Shift-Key has no Function in FlatMode")},
+        {1, 1, 120, QStringLiteral("[R]  >> Change RightGlassColor") + colours},
+        {1, 2, 120, QStringLiteral("[L]   >> Change LeftGlassColor") + colours},
+        {0, 1, 130, QStringLiteral("[Tab]  >> Set Focus on the Next Station  ") + num5},
+        {1, 1, 130, QStringLiteral("[Tab]  >> Set Focus on the Next Station       [+]/[-]   >> "
+                                   "Change Depth of 3D-Imagination") + num5},
+        {1, 1, 131, QStringLiteral("Let off  [Ctrl]   to Stop")},
+        {0, 1, 150, QStringLiteral("Press NumKeys to move Screen     [+]/[-]   >> Zoom")},
+        {1, 1, 151, QStringLiteral("Let off  [Alt]   to Stop")},
+        {0, 1, 201, QStringLiteral("Printing LaunchingSite     [ Esc ]  >> Cancel")},
+        {1, 1, 999, QString()},
+    };
+    for (const Case& c : cases) {
+        ModD3d = c.mode;
+        V().ColEdt = c.colEdt;
+        EXPECT_EQ(V().InfText(c.code), c.text) << c.code << " mode " << c.mode;
+    }
+    for (int mode : {0, 1}) {
+        ModD3d = mode;
+        V().SetInfText(1);
+        const QImage panel = V().InfPnlPct.PersistentImage();
+        const ui::Color want = mode == 1 ? 0x00FFFF : 0xFFFFFF, other = mode == 1 ? 0xFFFFFF : 0x00FFFF;
+        int wanted = 0, others = 0;
+        for (int y = 0; y < panel.height(); ++y)
+            for (int x = 0; x < panel.width(); ++x) {
+                const ui::Color px = ui::ColorAt(panel, x * 15, y * 15);
+                wanted += px == want;
+                others += px == other;
+            }
+        EXPECT_GT(wanted, 50) << mode;
+        EXPECT_EQ(others, 0) << mode;
+    }
+    ModD3d = 0;
+    V().ColEdt = 1;
 }
 
 TEST_F(SiteView, EscInTheMouseDownLoopClosesOnceAfterItAndStaysClosed) {
@@ -392,6 +519,76 @@ TEST_F(SiteView, CtrlMinusNearTheDepthLimitStopsAtIt) {
     Press(ui::key::Plus, ui::kCtrlMask);
     EXPECT_EQ(KrkFoc, 1500);
     Release(ui::key::Control);
+}
+
+// Odd sites: none, one, 99 stations with check positions that cannot be drawn, a station on the
+// observer (distance 0 once the focus stands on it). The view loads, navigates and closes.
+TEST_F(SiteView, OddSitesLoadNavigateAndClose) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        int n;
+        std::function<void()> fill;
+    };
+    const Case cases[] = {
+        {"none", 0, [] {}},
+        {"one", 1, [] { XxxStc[1] = XxxChk[1] = 300; DstLnc[1] = 300; }},
+        {"99", 99,
+         [inf] {
+             for (int i = 1; i <= 99; ++i) {
+                 const double r = 150 + 13.5 * i, a = 0.0634 * i;
+                 XxxStc[i] = r * std::sin(a);
+                 ZzzStc[i] = r * std::cos(a);
+                 YyyStc[i] = i % 7;
+                 XxxChk[i] = i % 3 == 0 ? inf : i % 3 == 1 ? 4e9 : XxxStc[i];
+                 ZzzChk[i] = i % 5 == 0 ? std::nan("") : ZzzStc[i];
+                 YyyChk[i] = YyyStc[i];
+                 DstLnc[i] = int32_t(r);
+                 DstNbr[1][i] = DstNbr[2][i] = i % 4 == 0 ? 0 : 94;
+             }
+             DbtStc = QStringLiteral(" 3, 5, 99, 100, ,");
+         }},
+        {"on the observer", 2, [] {
+             XxxStc[1] = XxxChk[1] = 1500;
+             YyyStc[1] = YyyChk[1] = 1077;
+             ZzzStc[1] = ZzzChk[1] = 1400;
+             DstLnc[1] = 2317;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LstStcCtr.NbrRec = c.n;
+        c.fill();
+        XxxObsCnt = 1500;
+        YyyObsCnt = 1077;
+        ZzzObsCnt = 1400;
+        for (int mode : {0, 1}) {
+            ModD3d = mode;
+            ShowSiteView();
+            ASSERT_EQ(V().NvgMod, nvg::Idle);
+            // The focus walks around the stations (onto the observer too; with 99 stations only
+            // home, the walks' passes being slow there), then home.
+            Press(ui::key::Control, ui::kCtrlMask);
+            for (int k = 0; k <= c.n && k < 3 && c.n < 99; ++k) Press(ui::key::Tab, ui::kCtrlMask);
+            if (c.n < 99) Press(ui::key::Left, ui::kCtrlMask);
+            Release(ui::key::Control);
+            Script s;
+            s.Wait(5).Do([&] { Press(101); });
+            Press(ui::key::Right);
+            EXPECT_EQ(V().NvgMod, nvg::Idle);
+            if (mode == 1) {
+                uitest::Press(V().Widget(), 600, 600, ui::kRightButton);
+                uitest::Release(V().Widget(), 600, 600, ui::kRightButton);
+            }
+            Press(ui::key::Control, ui::kCtrlMask);
+            Press(101, ui::kCtrlMask);  // the focus back on the launch point
+            Release(ui::key::Control);
+            EXPECT_EQ(V().IdxFoc, 0);
+            Press(ui::key::Escape);
+            EXPECT_FALSE(V().IsLoaded());
+        }
+    }
+    ModD3d = 0;
 }
 
 // The six camera columns of the contest's kvr_cnt row as python3-dbfread reads them.

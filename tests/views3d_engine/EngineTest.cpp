@@ -243,6 +243,20 @@ TEST_F(ViewPixels, DoubtfulCrossesOnlyInFlatModeAndBadPiecesSkipped) {
     EXPECT_EQ(st.vis[1][2].size(), 1u);
     EXPECT_EQ(st.vis[3][1].size(), 1u);
     EXPECT_GT(st.vis[1][1].size(), 2u);
+    // Nor one beyond the Long range (a bearing's tangent near 90 degrees): finite, but no place.
+    for (const Point3 far : {Point3{3e9, 0, 0}, Point3{0, 0, -1e17}, Point3{0, 5e9, 0}}) {
+        sc.chk[2] = far;
+        f.Cls();
+        DrwVisLines(f, look, p, sc, st, {});
+        EXPECT_EQ(st.vis[1][2].size(), 1u) << far.x << " " << far.y << " " << far.z;
+        EXPECT_EQ(st.vis[3][1].size(), 1u);
+        const QImage img = f.PersistentImage();
+        bool red = false;
+        for (int y = 0; y < img.height() && !red; ++y)
+            for (int x = 0; x < img.width() && !red; ++x)
+                red = ui::ColorAt(img, x * 15, y * 15) == Red;
+        EXPECT_FALSE(red);  // no cross for doubtful station 2
+    }
 }
 
 TEST_F(ViewPixels, TheFlightRingDashesStartWithAGapAtTheirStartingStation) {

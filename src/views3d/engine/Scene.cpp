@@ -23,8 +23,11 @@ Point3 Between(const Point3& a, const Point3& b, double f) {
     return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
 }
 
+// A target point the lines may run to: finite and within the Long range in every coordinate
+// (a check position from a bearing near 90 degrees can be neither).
 bool Finite(const Point3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    auto ok = [](double v) { return std::isfinite(v) && std::fabs(v) <= 2147483647.0; };
+    return ok(p.x) && ok(p.y) && ok(p.z);
 }
 
 void StationStrokes(ui::Canvas& c, int32_t x, int32_t y, int32_t x0, ui::Color col) {
