@@ -4,6 +4,7 @@
 #include "HrState.h"
 #include "platform/files/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -308,6 +309,50 @@ double ReadTyped(const QString& text) {
     if (comma >= 0) t[comma] = QLatin1Char('.');
     const double v = Val(t);
     return std::isfinite(v) ? v : 0;
+}
+
+double ReadTypedCell(const QString& text) {
+    const double v = ReadTyped(text);
+    if (v != 0) return v;
+    // The number reader gives 0 also for a number that overflows: tell it by the decimal
+    // order of its leading digit, which is positive then (and far below 0 for one too small).
+    QString t;
+    for (QChar c : text)
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t')) t += c;
+    const int comma = t.indexOf(QLatin1Char(','));
+    if (comma >= 0) t[comma] = QLatin1Char('.');
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
+        negative = t[i++] == QLatin1Char('-');
+    long long order = 0;
+    bool point = false, nonzero = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == QLatin1Char('.') && !point) {
+            point = true;
+        } else if (c.isDigit() && c.unicode() < 128) {
+            if (c != QLatin1Char('0')) nonzero = true;
+            if (!point && nonzero) ++order;
+            else if (point && !nonzero) --order;
+        } else {
+            break;
+        }
+    }
+    if (!nonzero) return 0;
+    if (i < t.size() && QStringLiteral("EeDd").contains(t[i])) {
+        int j = i + 1;
+        bool minus = false;
+        if (j < t.size() && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+')))
+            minus = t[j++] == QLatin1Char('-');
+        long long e = 0;
+        for (; j < t.size() && t[j].isDigit() && t[j].unicode() < 128; ++j)
+            e = std::min<long long>(e * 10 + (t[j].unicode() - '0'), 1000000);
+        order += minus ? -e : e;
+    }
+    if (order <= 0) return 0;
+    return negative ? -std::numeric_limits<double>::infinity()
+                    : std::numeric_limits<double>::infinity();
 }
 
 }  // namespace kvr::hr

@@ -46,5 +46,8 @@ QString CheckStations();
 QString FmtDecComma(const QString& text);
 // The value of a typed text: its first "," read as "." (no number reads 0).
 double ReadTyped(const QString& text);
+// The same for a station cell, where a number too large even for a Double reads as the
+// infinity of its sign (and is refused), not as 0.
+double ReadTypedCell(const QString& text);
 
 }  // namespace kvr::hr

@@ -23,14 +23,21 @@ void GreyEdge(ui::Form& f) {
 void SetWinFrame(ui::Form& f, int left, int top, int width, int height) {
     f.Move(left, top, width, height);
     f.SetAutoRedraw(true);
-    f.SetDrawWidth(2);
-    f.Box(0, 0, width - 15, height - 15, White);
-    f.Line(45, height - 15, width - 15, height - 15, Grey);
-    f.Line(width - 15, 30, width - 15, height - 15, Grey);
+    // What the two-pixel pen of the frame shows: a black outline with a two-pixel white edge
+    // inside it at the top and left and a two-pixel grey edge inside it along the bottom (from
+    // x = 45) and the right (from y = 30). The window layer centres a wide pen on its line,
+    // which would put the white under the black outline, so the edges are drawn inside.
+    const double W = width, H = height;
+    f.SetDrawWidth(3);
+    f.SetDrawStyle(ui::DrawStyle::InsideSolid);
+    f.Box(0, 0, W - 15, H - 15, White);
+    f.SetDrawStyle(ui::DrawStyle::Solid);
     f.SetDrawWidth(1);
-    f.Box(0, 0, width - 15, height - 15, Black);
-    f.PSet(15, height - 15, Grey);
-    f.PSet(width - 15, 15, Grey);
+    f.FilledBox(45, H - 45, W - 15, H - 30, Grey);
+    f.FilledBox(W - 45, 30, W - 30, H - 30, Grey);
+    f.Box(0, 0, W - 15, H - 15, Black);
+    f.PSet(15, H - 15, Grey);
+    f.PSet(W - 15, 15, Grey);
 }
 
 bool MovWinByKey(ui::Form& f, int keyCode, int shift) {

@@ -180,7 +180,7 @@ bool StcCtr::HrkStcSetMsrValue(int stc, int row) {
     HrState& h = Hr();
     const QString typed = ValInpTxt.Text();
     const QString text = FmtDecComma(typed);
-    const double v = ReadTyped(typed);
+    const double v = ReadTypedCell(typed);
     h.TxtMsg.clear();
     const bool german = German();
     switch (row) {

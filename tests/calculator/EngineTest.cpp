@@ -110,6 +110,36 @@ INSTANTIATE_TEST_SUITE_P(
                    90, {0, 0, 0}, {0, 0, 0}, {true, false, false}, 0, 0, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Engine, AnUnevenLayoutWorkedByHand) {
+    // Stations at 280, 310 and 295 m with angles that leave the circle 1 off; the bearings of
+    // a point near (60, 187, -25) with station 3's vertical one read 2 gon low. Worked apart
+    // from this code: pairs at 187.2, 178.2 and 178.9 m, the mean 181.43, the deviation 3.7.
+    Layout l(Build::German);
+    HrState& h = Hr();
+    const double dst[] = {280, 310, 295};
+    const float lft[] = {31, 29.5f, 30}, rgt[] = {-29, -30.5f, -31};
+    for (int i = 1; i <= 3; ++i) {
+        h.DstLnc[i] = dst[i - 1];
+        h.LftHrz[i] = lft[i - 1];
+        h.RgtHrz[i] = rgt[i - 1];
+    }
+    ClcStcGeometry();
+    EXPECT_EQ(h.DifCrc, 1);
+    l.Bearings({-11.1, 2.3, 8.6}, {34.5, 41.4, 30.0});
+    const int heights[] = {187, 178, 178}, hrz[] = {0, 1, 1};
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(h.DuoHgh[k], heights[k - 1]);
+        EXPECT_EQ(h.DuoHrzErr[k], hrz[k - 1]);
+        EXPECT_EQ(h.DuoVtcErr[k], 0);
+        EXPECT_EQ(h.DuoSts[k], 1);
+    }
+    EXPECT_EQ(h.ResHgh, 181);
+    EXPECT_EQ(h.ResVtcDev, 3);
+    EXPECT_EQ(h.ResVtcPct, 1);
+    EXPECT_EQ(h.ResSts, 1);
+}
+
 TEST(Engine, AtTheTopOfTheSearchThePairIsZeroAndNotOk) {
     Layout l(Build::German);
     l.Bearings({-30, 30, 0}, {99.9, 99.9, 0});

@@ -82,6 +82,11 @@ TEST_F(StationWindow, RowChecksPerBuild) {
         {Build::English, 6, "99.9", false, ""},
         {Build::English, 6, "40000", true, "The value is out of the allowed range."},
         {Build::German, 3, "1e39", true, "Der Wert liegt außerhalb des zulässigen Bereichs."},
+        // Beyond even a Double: refused, not read as 0.
+        {Build::English, 4, "1e400", true, "The value is out of the allowed range."},
+        {Build::German, 6, "2,5e999", true, "Der Wert liegt außerhalb des zulässigen Bereichs."},
+        {Build::English, 6, "-1e400", true, "The value is out of the allowed range."},
+        {Build::English, 5, "1e-400", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " row " + std::to_string(c.row));

@@ -16,21 +16,40 @@ struct Counting : ui::Form {
     void OnResize() override { ++resizes; }
 };
 
-TEST(WindowProcs, TheFrameIsBlackWithAGreyShadeInsideTheBottomAndRight) {
+TEST(WindowProcs, TheFrameIsRaisedWhiteAtTopAndLeftAndGreyAtBottomAndRight) {
     wintest::FreshScreen();
     ui::Form f;
     f.SetBackColor(ui::Rgb(192, 192, 192));
     f.Show();
     SetWinFrame(f, 1500, 1500, 3000, 2000);
     const QImage img = f.PersistentImage();
+    const ui::Color white = ui::Rgb(255, 255, 255), grey = ui::Rgb(128, 128, 128),
+                    face = ui::Rgb(192, 192, 192);
     EXPECT_EQ(f.Left(), 1500);
     EXPECT_EQ(f.Width(), 3000);
-    EXPECT_EQ(PixelAt(img, 0, 0), 0);                       // black outline
-    EXPECT_EQ(PixelAt(img, 1500, 2000 - 15), 0);            // black at the bottom edge
-    EXPECT_EQ(PixelAt(img, 1500, 2000 - 30), ui::Rgb(128, 128, 128));  // grey above it
-    EXPECT_EQ(PixelAt(img, 3000 - 15, 600), 0);             // and at the right edge
-    EXPECT_EQ(PixelAt(img, 3000 - 30, 600), ui::Rgb(128, 128, 128));
-    EXPECT_EQ(PixelAt(img, 1500, 30), ui::Rgb(192, 192, 192));  // the face inside
+    EXPECT_EQ(PixelAt(img, 0, 0), 0);  // black outline
+    // The white edge, two pixels inside the outline at the top and the left.
+    for (double at : {15.0, 30.0}) {
+        EXPECT_EQ(PixelAt(img, 1500, at), white) << at;
+        EXPECT_EQ(PixelAt(img, at, 1000), white) << at;
+    }
+    EXPECT_EQ(PixelAt(img, 1500, 45), face);
+    EXPECT_EQ(PixelAt(img, 45, 1000), face);
+    // The grey edge, two pixels inside the outline at the bottom and the right.
+    EXPECT_EQ(PixelAt(img, 1500, 2000 - 15), 0);
+    EXPECT_EQ(PixelAt(img, 3000 - 15, 600), 0);
+    for (double in : {30.0, 45.0}) {
+        EXPECT_EQ(PixelAt(img, 1500, 2000 - in), grey) << in;
+        EXPECT_EQ(PixelAt(img, 3000 - in, 600), grey) << in;
+    }
+    EXPECT_EQ(PixelAt(img, 1500, 2000 - 60), face);
+    // The bottom line begins at x = 45, the right one at y = 30: the white runs past them.
+    EXPECT_EQ(PixelAt(img, 30, 2000 - 30), white);
+    EXPECT_EQ(PixelAt(img, 45, 2000 - 30), grey);
+    EXPECT_EQ(PixelAt(img, 3000 - 30, 15), white);
+    EXPECT_EQ(PixelAt(img, 3000 - 30, 30), grey);
+    EXPECT_EQ(PixelAt(img, 15, 2000 - 15), grey);  // the two grey points on the outline
+    EXPECT_EQ(PixelAt(img, 3000 - 15, 15), grey);
 }
 
 TEST(WindowProcs, AltArrowsKeepTheWindowOnTheScreenAndMoveThePointerAlong) {
