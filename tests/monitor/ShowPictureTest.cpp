@@ -212,3 +212,42 @@ INSTANTIATE_TEST_SUITE_P(TwoScreens, ShowPicture,
                                            Case{1920, 1080, 300, 150, 100, false}));
 
 }  // namespace
+
+namespace {
+
+class ShowWithoutStations : public MonitorHome {
+protected:
+    void TearDown() override {
+        mnt::MNT_CTR().ResetWindow();
+        MonitorHome::TearDown();
+    }
+};
+
+// No station: the launch point is the lowest point of the fit, and the flight still flies.
+TEST_F(ShowWithoutStations, TheLaunchPointStandsAtTheBottom) {
+    Tables([] {
+        InsertContest(1);
+        InsertCompetitor(1, 1, "Solo", "", 250, 1);
+        InsertFlight(1, 1, 2, "OK", 250, 2, 40, 30);
+    });
+    Mnt("1");
+    mnt::MntCtr& w = mnt::MNT_CTR();
+    w.MntCtrLodForm();
+    w.MntTmr.SetEnabled(false);
+    SteppingClock(0.01);
+    w.MntTmrTimer();
+    const auto s = mnt::MntGetTopFlight();
+    ASSERT_TRUE(s);
+    const view3d::Projection pr = mnt::MntFitScale(*s);
+    view3d::ScreenPoint p0, end;
+    ASSERT_TRUE(view3d::ClcDrwPosition(pr, {}, p0.lft, p0.top, p0.prl));
+    EXPECT_EQ(p0.top, wintest::ScreenH - 300);
+    ASSERT_TRUE(view3d::ClcDrwPosition(pr, {s->XxxTrk[17], s->HghTrk[17], s->ZzzTrk[17]},
+                                       end.lft, end.top, end.prl));
+    const QImage img = w.PersistentImage();
+    EXPECT_EQ(uitest::PixelAt(img, p0.lft - 30, p0.top + 45), kWhite);
+    EXPECT_EQ(uitest::PixelAt(img, end.lft - 60, end.top), kRed);
+    EXPECT_EQ(w.MntTmr.Interval(), 7000);
+}
+
+}  // namespace
