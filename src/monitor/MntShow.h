@@ -7,6 +7,7 @@
 // one plain value (TopFlightScene); MntDrwTopFlight draws it. A failed read ends the show before
 // anything on the screen changed.
 #include "monitor/MntState.h"
+#include "views3d/engine/Projection.h"
 
 #include <QString>
 
@@ -69,7 +70,14 @@ std::optional<TopFlightScene> MntGetTopFlight();
 // passes are counted from 0 again, and the scene is drawn. Nothing happens without a scene.
 bool MntShwTopFlight(MntCtr& w);
 
-// The drawing of a scene on the window; it yields to the events at every sub-step, so that Esc
+// The show's camera as step 7 sets it, with its scale fitted to the flight: the lowest station
+// on screen (the launch point when none lies below the top edge) stands 300 twips above the
+// bottom edge, the point 100 m above the apogee 300 twips above the top edge. A span under one
+// twip or a focal width beyond a Long keeps the starting focal width.
+view3d::Projection MntFitScale(const TopFlightScene& s);
+
+// The drawing of a scene on the window (flat): horizon, launch site, the flight in its 51 paced
+// sub-steps, the cross, the sight lines and the panel; it yields to the events at every sub-step, so that Esc
 // and F4 end the program there.
 void MntDrwTopFlight(MntCtr& w, const TopFlightScene& s);
 

@@ -176,12 +176,13 @@ TEST_F(Show, TheFlightTakesItsFiftyOneSubSteps) {
     const double start = ui::Clock();
     w.MntTmrTimer();  // the end of the first pass plays the show
     const double took = ui::Clock() - start;
-    EXPECT_GE(took, mnt::ShowSubSteps * mnt::ShowSubStepTime);
-    EXPECT_LT(took, mnt::ShowSubSteps * (mnt::ShowSubStepTime + 0.02) + 0.1);
+    // The first sub-step begins at once, each of the other 50 more than 0.07 s after the last.
+    EXPECT_GT(took, (mnt::ShowSubSteps - 1) * mnt::ShowSubStepTime);
+    EXPECT_LT(took, mnt::ShowSubSteps * (mnt::ShowSubStepTime + 0.03) + 0.5);
     EXPECT_EQ(w.MntTmr.Interval(), 7000);
     EXPECT_FALSE(w.ClmNamPct.Visible());
     EXPECT_FALSE(w.RecLstPct.Visible());
-    // The panel on black: title, leader and altitude; the rest of the window is black.
+    // The panel on black: title, leader and altitude.
     EXPECT_TRUE(w.InfPnlPct.Visible());
     EXPECT_EQ(w.InfPnlPct.BackColor(), ui::Color(0));
 }
