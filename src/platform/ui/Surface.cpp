@@ -188,6 +188,10 @@ void Canvas::Grow(QSize px) {
     grow(shown_);
 }
 
+namespace {
+constexpr int kMaxDirtyPieces = 32;
+}  // namespace
+
 QImage& Canvas::Target() { return autoRedraw_ ? persistent_ : shown_; }
 
 void Canvas::Drawn(const QRect& r) {
@@ -197,8 +201,15 @@ void Canvas::Drawn(const QRect& r) {
         const QRect c = r.intersected(persistent_.rect());
         if (!c.isEmpty()) CopyPixels(shown_, persistent_, c);
     }
+    // A region of many small pieces costs each addition its whole size: past a few dozen
+    // pieces the drawn area counts as its bounding rectangle, which is repainted whole.
     ownDirty_ += r;
-    if (widget_) widget_->update(r.translated(widget_->inset, widget_->inset));
+    QRect changed = r;
+    if (ownDirty_.rectCount() > kMaxDirtyPieces) {
+        changed = ownDirty_.boundingRect();
+        ownDirty_ = QRegion(changed);
+    }
+    if (widget_) widget_->update(changed.translated(widget_->inset, widget_->inset));
 }
 
 void Canvas::SetBackColor(Color c) {
