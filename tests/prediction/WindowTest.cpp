@@ -6,6 +6,7 @@
 #include "platform/files/Numbers.h"
 #include "platform/ui/Host.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -431,6 +432,12 @@ TEST(AscIcons, APressStartsTheCommandAndOneDuringAWaitComesAfterIt) {
     });
     t.start(5);
     Click(f->CtrImg[1].Widget(), 100, 100);
+    // Icon 12's message does not hold the press: it comes up once icon 1's is gone, and the
+    // timer above may see it only a few turns of the event loop later.
+    QElapsedTimer waited;
+    waited.start();
+    while (seen.size() < 2 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     Settle();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("- Not available in this version -¤ ¤"),
                                  QStringLiteral("- No date stored about Models -¤ ¤")}));
