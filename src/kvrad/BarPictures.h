@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of Kvr_ad's own windows, drawn by code: the backdrop, the main bar's header, icon
-// strips and pointers and the settings window's pictures. Sizes are pixels (15 twips each); each picture is
-// drawn when first asked for and then kept.
+// strips and pointers and the settings window's pictures (the monitor's header picture is the
+// kit's MntLogoPicture). Sizes are pixels (15 twips each); each picture is drawn when first
+// asked for and then kept.
 #include <QImage>
 
 #include <cstdint>
