@@ -26,6 +26,9 @@ QImage ArrowPicture(const std::function<void(QPainter&)>& badge);
 
 // The program's logo on the notice windows: 90 x 60 (1350 x 900 twips).
 const QImage& PictureLogo();
+// The header picture of the result boards: 1350 x 885 twips (90 x 59 pixels) for a black
+// screen.
+QImage MntLogoPicture();
 // The stop sign of the message window in pose 0 (shadow toward the bottom right), 1 (flat),
 // 2 (shadow toward the top left): 33 x 33.
 const QImage& PictureStopSign(int pose);

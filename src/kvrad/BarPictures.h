@@ -1,7 +1,8 @@
 #pragma once
 // Pictures of Kvr_ad's own windows, drawn by code: the backdrop, the main bar's header, icon
-// strips and pointers, the monitor's logo and the settings window's pictures. Sizes are pixels (15 twips each); each picture is
-// drawn when first asked for and then kept.
+// strips and pointers and the settings window's pictures (the monitor's header picture is the
+// kit's MntLogoPicture). Sizes are pixels (15 twips each); each picture is drawn when first
+// asked for and then kept.
 #include <QImage>
 
 #include <cstdint>
@@ -21,8 +22,6 @@ int BarIconStripHeight(int code);
 const QImage& PictureTerminatePointer();
 // The bar's pointer pictures MouImg(0) (the last pointer of the shutdown) and MouImg(1).
 const QImage& PictureMouImg(int index);
-// The logo of the in-program monitor: 1350 x 885 twips (90 x 59 pixels) for a black screen.
-QImage MntLogoPicture();
 // The settings window: its header (2700 x 600 twips), the 16-colour palette (3810 x 210 twips,
 // cells of 240 twips) and the colour cursor pictures 0 (at rest) to 5 (480 x 480 twips, the
 // cell it marks at its pixel (1, 1)).

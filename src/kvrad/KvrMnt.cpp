@@ -2,11 +2,13 @@
 
 #include "kvrad/BarPictures.h"
 
+#include "core/BoardTitle.h"
 #include "core/Colours.h"
 #include "core/FitText.h"
 #include "core/FormChrome.h"
 #include "core/Globals.h"
 #include "core/Language.h"
+#include "core/Pictures.h"
 #include "core/RecordList.h"
 #include "platform/files/Numbers.h"
 #include "results/CompetitorArrays.h"
@@ -17,7 +19,7 @@ namespace kvr {
 namespace {
 
 // Below this size a font no longer shrinks: a title that does not fit is drawn at it.
-constexpr double kSmallestSize = 1;
+constexpr double kSmallestSize = BoardSmallestFontSize;
 
 const ui::Font kArial{QStringLiteral("Arial"), 8.25, false};
 
@@ -119,30 +121,7 @@ void KvrMnt::MntCtrLodForm() {
 }
 
 void KvrMnt::MntCtrShwCntTitel() {
-    const double sw = ui::ScreenWidth();
-    const double logoW = HdrImg.Width(), logoH = HdrImg.Height();
-    SetAutoRedraw(true);
-    Cls();
-    const QString title = TtlMnt;
-    const qsizetype n = title.size();
-    const double g = 30.0 * double(n - 1);
-    double size = Fix(1.5 * rowSize_);
-    if (size < kSmallestSize) size = kSmallestSize;
-    SetFontSize(size);
-    while (TextWidth(title) + g >= sw - logoW - 600 && size > kSmallestSize) SetFontSize(--size);
-    titleSize_ = size;
-    double x = RoundHalfEven(0.33 * (sw - logoW - TextWidth(title) - g));
-    const double y = RoundHalfEven(0.33 * (logoH - TextHeight(QStringLiteral("Ä"))));
-    for (QChar ch : title) {
-        const QString c(ch);
-        PrintAt(*this, x, y, c, colour::DarkRed);
-        PrintAt(*this, x, y + 30, c, colour::DarkRed);
-        PrintAt(*this, x + 15, y + 15, c, colour::DarkRed);
-        PrintAt(*this, x - 15, y + 15, c, colour::DarkRed);
-        PrintAt(*this, x, y + 15, c, colour::Red);
-        x += TextWidth(c) + 30;
-        Refresh();
-    }
+    titleSize_ = DrawBoardTitle(*this, TtlMnt, rowSize_, HdrImg.Width(), HdrImg.Height());
     SetFontSize(rowSize_);
 }
 

@@ -5,6 +5,7 @@
 #include "monitor/MntStart.h"
 #include "monitor/MntState.h"
 
+#include "core/BoardTitle.h"
 #include "core/Colours.h"
 #include "core/FormChrome.h"
 #include "core/Globals.h"
@@ -55,7 +56,7 @@ MntCtr::MntCtr() {
     SetShowInTaskbar(false);
     SetAutoRedraw(true);
     SetMousePointer(ui::MousePointer::Hourglass);
-    HdrImg.SetPicture(PictureLogo().copy(0, 0, 90, 59));
+    HdrImg.SetPicture(MntLogoPicture());
     ClmNamPct.SetVisible(false);
     ClmNamPct.SetFont(Arial(MntListFontSize, true));
     RecLstPct.SetFont(Arial(MntListFontSize));
@@ -128,7 +129,7 @@ void MntCtr::MntSetLayout() {
                         QStringLiteral("     9999 m 99.");
     double size = 48;
     SetFontSize(size);
-    while (TextWidth(row) >= sw && size > MntSmallestSize) SetFontSize(--size);
+    while (TextWidth(row) >= sw && size > BoardSmallestFontSize) SetFontSize(--size);
     HghRec = int(Fix(1.3 * TextHeight(QStringLiteral("Ä"))));
 
     const QString pieces[14] = {
@@ -174,28 +175,7 @@ void MntCtr::MntSetLayout() {
 }
 
 void MntCtr::MntShwCntTitel() {
-    const double sw = ui::ScreenWidth();
-    const double logoW = HdrImg.Width(), logoH = HdrImg.Height();
-    SetAutoRedraw(true);
-    Cls();
-    const QString title = TtlMnt;
-    const double gaps = 30.0 * double(std::max<qsizetype>(0, title.size() - 1));
-    double size = std::max(MntSmallestSize, Fix(1.5 * RecLstPct.FontSize()));
-    SetFontSize(size);
-    while (TextWidth(title) + gaps >= sw - logoW - 600 && size > MntSmallestSize)
-        SetFontSize(--size);
-    double x = RoundHalfEven(0.33 * (sw - logoW - TextWidth(title) - gaps));
-    const double y = RoundHalfEven(0.33 * (logoH - TextHeight(QStringLiteral("Ä"))));
-    for (QChar ch : title) {
-        const QString c(ch);
-        PrintAt(*this, x, y, c, colour::DarkRed);
-        PrintAt(*this, x, y + 30, c, colour::DarkRed);
-        PrintAt(*this, x + 15, y + 15, c, colour::DarkRed);
-        PrintAt(*this, x - 15, y + 15, c, colour::DarkRed);
-        PrintAt(*this, x, y + 15, c, colour::Red);
-        x += TextWidth(c) + 30;
-        Refresh();
-    }
+    DrawBoardTitle(*this, TtlMnt, RecLstPct.FontSize(), HdrImg.Width(), HdrImg.Height());
 }
 
 void MntCtr::MntShwRecList() {

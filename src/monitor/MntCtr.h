@@ -65,7 +65,5 @@ MntCtr& MNT_CTR();
 
 // The design font of the window and of its pictures (Arial).
 inline constexpr double MntWindowFontSize = 18, MntListFontSize = 8.25;
-// Below this size a font no longer shrinks.
-inline constexpr double MntSmallestSize = 1;
 
 }  // namespace kvr::mnt

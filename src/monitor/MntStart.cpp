@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/IniFile.h"
 #include "core/Messages.h"
+#include "platform/base/ProgramState.h"
 #include "platform/files/FileSys.h"
 #include "platform/files/Home.h"
 #include "platform/files/TextFile.h"
@@ -18,6 +19,11 @@
 namespace kvr::mnt {
 
 namespace {
+
+// Whether the trailing backslash of the DBS_KVR value has been taken off: only once for the
+// value read, not again at every reconnection.
+bool g_dbsTrimmed = false;
+const StateReset kReset{[] { g_dbsTrimmed = false; }};
 
 [[noreturn]] void SayAndEnd(const QString& text) {
     ShowMessage(text);
@@ -39,6 +45,7 @@ void MntIniProgram() {
     const QString section = GetIniSection(*text, QStringLiteral("KVR"));
     if (section.isEmpty()) SayAndEnd(QStringLiteral("- So Sorry! - File KVR.INI is invalid -"));
     DbsKvr = GetIniValue(section, QStringLiteral("DBS_KVR"));
+    g_dbsTrimmed = false;
     LngKvr = GetIniValue(section, QStringLiteral("LNG_KVR"));
     if (LngKvr.isEmpty()) LngKvr = QStringLiteral("GER");
 
@@ -60,9 +67,10 @@ void MntClsDataBase() {
 
 void MntOpnDataBase() {
     OpnDbs = 0;
-    if (DbsKvr.size() > 1 &&
+    if (!g_dbsTrimmed && DbsKvr.size() > 1 &&
         (DbsKvr.endsWith(QLatin1Char('\\')) || DbsKvr.endsWith(QLatin1Char('/'))))
         DbsKvr.chop(1);
+    g_dbsTrimmed = true;
     if (DbsKvr.isEmpty()) {
         ShowMessage(QStringLiteral("Path for KVR-DataBase in KVR.INI not set."));
         return;

@@ -297,6 +297,10 @@ TEST_F(MonitorLoad, TheDatabaseMessagesLeaveTheMonitorUnconnected) {
     EXPECT_EQ(Load(), QString());
     EXPECT_EQ(DbsKvr, QStringLiteral("DATA\\"));
     EXPECT_EQ(IdxCnt, 1);
+    // Connecting again after a lost reading takes the same one off, not the next.
+    mnt::MntClsDataBase();
+    EXPECT_EQ(Load(), QString());
+    EXPECT_EQ(DbsKvr, QStringLiteral("DATA\\"));
 }
 
 }  // namespace
