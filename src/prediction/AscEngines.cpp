@@ -112,7 +112,8 @@ void ASCENTS::AscSetEngValue(int IDXval) {
     const qsizetype comma = t.indexOf(QLatin1Char(','));
     if (comma >= 0) t[comma] = QLatin1Char('.');
     double v = std::fabs(Val(t));
-    if (!std::isfinite(v)) v = 0;
+    // A value beyond a Single counts 0 in the field as in memory, never as infinity.
+    if (!std::isfinite(v) || (IDXval >= 4 && !std::isfinite(static_cast<float>(v)))) v = 0;
     switch (IDXval) {
     case 1: eng.SclPwr = v; break;
     case 2: eng.SclTim = v; break;
@@ -122,7 +123,6 @@ void ASCENTS::AscSetEngValue(int IDXval) {
     case 7: eng.PrpWgt = static_cast<float>(v); break;
     default: eng.EmtWgt = static_cast<float>(v); break;
     }
-    if (IDXval >= 4 && !std::isfinite(static_cast<float>(v))) v = 0;
     EngValLbl[IDXval].SetCaption(AscShownNumber(v, IDXval <= 2) + QString::fromLatin1(kUnit[IDXval]));
 }
 
