@@ -485,4 +485,14 @@ TEST(AscPicker, AtMost999RowsAndANoticeOfTheRest) {
     EXPECT_FALSE(f->MsgPct.Visible());
     Key(*f, 40);
     EXPECT_EQ(f->SelRow, 2);
+    // Diagrams likewise: pictures first, then the drawings that no longer fit.
+    for (int i = 1; i <= 998; ++i) h.put(QStringLiteral("DIAGS/P%1.BMP").arg(i, 4, 10, QLatin1Char('0')), "");
+    for (int i = 1; i <= 3; ++i) h.put(QStringLiteral("DIAGS/ENG%1.DRW").arg(i, 5, 10, QLatin1Char('0')), "");
+    Key(*f, ui::key::Escape);
+    f->MsgTxt.clear();
+    f->AscLstLodDiags();
+    EXPECT_EQ(f->NbrRow, 999);
+    EXPECT_EQ(f->MsgTxt, QStringLiteral("- Only the first 999 files are listed -¤ ¤"));
+    EXPECT_TRUE(f->MsgPct.Visible());
+    EXPECT_TRUE(f->LstPct.Visible());
 }
