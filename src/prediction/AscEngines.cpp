@@ -200,9 +200,8 @@ void ASCENTS::AscLodEngines(int IDXval, const QString& FLNstg) {
     const QString name = FLNstg.isEmpty() ? SelectedFile() : FLNstg;
     const QString path = AscPlainName(name) ? FindFile(DirEng, name) : QString();
     AscStages copy = mdl.stg;
-    if (path.isEmpty() || !ReadEngineInto(path, copy, st)) {
-        ReportRed(900, 4500, QStringLiteral("- The Engine file could not be read -¤ ¤"));
-    } else {
+    const bool read = !path.isEmpty() && ReadEngineInto(path, copy, st);
+    if (read) {
         mdl.stg = copy;
         mdl.HghEjc = 0;  // the height of the old engine is void
         AscValLbl[5].SetCaption(QStringLiteral("- - "));
@@ -213,6 +212,8 @@ void ASCENTS::AscLodEngines(int IDXval, const QString& FLNstg) {
     ShowIcons({1, 2, 11, 12, 13, 14, 15}, {3, 4});
     AscPct.SetEnabled(true);
     if (AscValTxt.Visible() && AscPct.Visible()) AscValTxt.SetFocus();
+    // After the focus moved: the panel loses its message when it loses the focus.
+    if (!read) ReportRed(900, 4500, QStringLiteral("- The Engine file could not be read -¤ ¤"));
 }
 
 }  // namespace kvr
