@@ -463,6 +463,9 @@ TEST(AscIcons, APressStartsTheCommandAndOneDuringAWaitComesAfterIt) {
     t.start(5);
     Click(f->CtrImg[1].Widget(), 100, 100);
     Settle();
+    t.stop();
+    // The list's message does not wait: it may still stand when the timer had no turn since.
+    if (seen.size() == 1 && f->MsgPct.Visible()) seen << f->MsgTxt;
     EXPECT_EQ(seen, (QStringList{QStringLiteral("- Not available in this version -¤ ¤"),
                                  QStringLiteral("- No date stored about Models -¤ ¤")}));
     EXPECT_TRUE(f->CtrImg[1].Visible());
