@@ -112,7 +112,8 @@ void ASCENTS::AscSetEngValue(int IDXval) {
     const qsizetype comma = t.indexOf(QLatin1Char(','));
     if (comma >= 0) t[comma] = QLatin1Char('.');
     double v = std::fabs(Val(t));
-    if (!std::isfinite(v)) v = 0;
+    // A value beyond a Single counts 0 in the field as in memory, never as infinity.
+    if (!std::isfinite(v) || (IDXval >= 4 && !std::isfinite(static_cast<float>(v)))) v = 0;
     switch (IDXval) {
     case 1: eng.SclPwr = v; break;
     case 2: eng.SclTim = v; break;
@@ -122,7 +123,6 @@ void ASCENTS::AscSetEngValue(int IDXval) {
     case 7: eng.PrpWgt = static_cast<float>(v); break;
     default: eng.EmtWgt = static_cast<float>(v); break;
     }
-    if (IDXval >= 4 && !std::isfinite(static_cast<float>(v))) v = 0;
     EngValLbl[IDXval].SetCaption(AscShownNumber(v, IDXval <= 2) + QString::fromLatin1(kUnit[IDXval]));
 }
 
@@ -200,9 +200,8 @@ void ASCENTS::AscLodEngines(int IDXval, const QString& FLNstg) {
     const QString name = FLNstg.isEmpty() ? SelectedFile() : FLNstg;
     const QString path = AscPlainName(name) ? FindFile(DirEng, name) : QString();
     AscStages copy = mdl.stg;
-    if (path.isEmpty() || !ReadEngineInto(path, copy, st)) {
-        ReportRed(900, 4500, QStringLiteral("- The Engine file could not be read -¤ ¤"));
-    } else {
+    const bool read = !path.isEmpty() && ReadEngineInto(path, copy, st);
+    if (read) {
         mdl.stg = copy;
         mdl.HghEjc = 0;  // the height of the old engine is void
         AscValLbl[5].SetCaption(QStringLiteral("- - "));
@@ -213,6 +212,8 @@ void ASCENTS::AscLodEngines(int IDXval, const QString& FLNstg) {
     ShowIcons({1, 2, 11, 12, 13, 14, 15}, {3, 4});
     AscPct.SetEnabled(true);
     if (AscValTxt.Visible() && AscPct.Visible()) AscValTxt.SetFocus();
+    // After the focus moved: the panel loses its message when it loses the focus.
+    if (!read) ReportRed(900, 4500, QStringLiteral("- The Engine file could not be read -¤ ¤"));
 }
 
 }  // namespace kvr

@@ -161,12 +161,19 @@ void ASCENTS::AscLstLodDiags() {
         const QDateTime t = FileChangeTime(JoinPath(DirDia, name));
         return QStringLiteral("  Stored  ") + AscDateText(t) + QStringLiteral(" at ") + AscTimeText(t);
     };
+    int skipped = 0;
     for (const QString& name : ListFiles(DirDia, QStringLiteral("*.BMP"))) {
-        if (TxtRow.size() > kMaxRows) break;
+        if (TxtRow.size() > kMaxRows) {
+            ++skipped;
+            continue;
+        }
         TxtRow << Row(AscShownText(name.left(name.size() - 4)), stamp(name), name);
     }
     for (const QString& name : ListFiles(DirDia, QStringLiteral("*.DRW"))) {
-        if (TxtRow.size() > kMaxRows) break;
+        if (TxtRow.size() > kMaxRows) {
+            ++skipped;
+            continue;
+        }
         const QString inf = FindFile(DirDia, name.left(name.size() - 4) + QStringLiteral(".INF"));
         const std::optional<QString> text = inf.isEmpty() ? std::nullopt : ReadTextFile(inf);
         const QString typ = text ? kvr::AscGetOption(QChar(10) + *text, QStringLiteral("ENG_TYP")) : QString();
@@ -188,6 +195,12 @@ void ASCENTS::AscLstLodDiags() {
     SortRows(TxtRow);
     KndLst = QStringLiteral("DIA");
     AscLstLodList();
+    if (skipped > 0) {
+        MsgPct.SetForeColor(0x00FFFF);
+        MsgTmr.SetInterval(10000);
+        QString t = QStringLiteral("- Only the first 999 files are listed -¤ ¤");
+        AscShwMassage(600, 600, t);
+    }
 }
 
 void ASCENTS::AscLstLodList() {

@@ -197,6 +197,10 @@ void ASCENTS::AscLodModels() {
     const QString path = AscPlainName(name) ? FindFile(DirMdl, name) : QString();
     std::optional<AscModel> read = path.isEmpty() ? std::nullopt : ReadModelFile(path);
     if (!read) {
+        // The open model stays usable, and the list can be opened again.
+        CtrImg[12].SetVisible(true);
+        AscPct.SetEnabled(true);
+        if (AscPct.Visible() && AscValTxt.Visible()) AscValTxt.SetFocus();
         ReportRed(600, 4500, QStringLiteral("- The Model file could not be read -¤ ¤"));
         return;
     }

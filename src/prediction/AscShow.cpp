@@ -143,7 +143,14 @@ void ASCENTS::AscMdlShwFlight() {
             label(X[i] - 1050, Y[i] + 180, QStringLiteral("H=") + Cut(f.HghFly(rows, i)) + QStringLiteral(" m"));
             label(X[i] - 1050, Y[i] + 420, QStringLiteral("V=") + Cut(f.VelFly(rows, i)) + QStringLiteral(" m/s"));
         }
-        if (!f.Stored(rows + 1, i) && f.BelowGround && f.EndStg == i) break;
+        if (!f.Stored(rows + 1, i) && f.BelowGround && f.EndStg == i) {
+            // The stages never ignited stand where the flight ended, on the ground.
+            for (int j = i + 1; j <= N; ++j) {
+                X[j] = X[i];
+                Y[j] = y0;
+            }
+            break;
+        }
     }
 
     const double lx = f.NbrCst > 20 ? X[N] - 1200 : X[N] + 210;

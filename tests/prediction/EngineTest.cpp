@@ -36,6 +36,7 @@ TEST(AscEnginePanel, FieldsTakeAbsoluteNumbersAndShowThemWithTheirUnits) {
     const Case cases[] = {
         {4, "12,5", "12,5 Ns"}, {6, "-3", "3 g"}, {6, "abc", "0 g"}, {1, "0,5 N", "0,5 N"},
         {5, ".25", "0,25 s"},   {3, "  C6 3 ", "C6 3"}, {8, "1E3", "1000 g"},
+        {7, "1E39", "0 g"},  // beyond a Single
     };
     for (const Case& c : cases) {
         f->GoToEngineField(c.field);
@@ -45,6 +46,7 @@ TEST(AscEnginePanel, FieldsTakeAbsoluteNumbersAndShowThemWithTheirUnits) {
     }
     EXPECT_EQ(f->eng.NomImp, 12.5f);
     EXPECT_EQ(f->eng.EngWgt, 0.0f);
+    EXPECT_EQ(f->eng.PrpWgt, 0.0f);
     EXPECT_EQ(f->eng.SclPwr, 0.5);
     EXPECT_EQ(f->eng.EngTyp, QStringLiteral("C6 3"));
     f->AscSetEngValue(9);  // no such field: nothing

@@ -200,3 +200,32 @@ TEST(AscPicker, AnEngineRowFillsTheStageOfTheFieldBeingEdited) {
     EXPECT_EQ(f->mdl.HghEjc, 0);
     EXPECT_TRUE(f->CtrImg[15].Visible());
 }
+
+TEST(AscPicker, ARowWhoseFileVanishedSaysSoAndLeavesTheModelAsItWas) {
+    wintest::FreshScreen();
+    AscHome h;
+    h.put(QStringLiteral("ENGINES/ENG00001.DAT"), OwnEngine("T5-2"));
+    h.put(QStringLiteral("MODELS/MDL00001.DAT"), OneStageModel("Gone", "T5-2"));
+    auto f = StartWindow();
+    f->AscLodNewModel();
+    // An engine row whose file went after the list was shown.
+    Click(f->AscValLbl[8].Widget(), 100, 100, ui::kRightButton);
+    ASSERT_TRUE(f->LstPct.Visible());
+    ASSERT_TRUE(QFile::remove(h.file(QStringLiteral("ENGINES/ENG00001.DAT"))));
+    Key(*f, ui::key::Return);
+    EXPECT_TRUE(f->MsgPct.Visible());
+    EXPECT_EQ(f->MsgTxt, QStringLiteral("- The Engine file could not be read -¤ ¤"));
+    EXPECT_EQ(f->mdl.stg.EngStg[1], QString());
+    EXPECT_TRUE(f->AscPct.Enabled());
+    f->HideMessage();
+    // A model row likewise: the open model stays, its panel usable, the load icon back.
+    f->IconPressed(12);
+    ASSERT_TRUE(f->LstPct.Visible());
+    ASSERT_TRUE(QFile::remove(h.file(QStringLiteral("MODELS/MDL00001.DAT"))));
+    Key(*f, ui::key::Return);
+    EXPECT_TRUE(f->MsgPct.Visible());
+    EXPECT_EQ(f->MsgTxt, QStringLiteral("- The Model file could not be read -¤ ¤"));
+    EXPECT_EQ(f->mdl.MdlNam, QStringLiteral("NewModell"));
+    EXPECT_TRUE(f->AscPct.Enabled());
+    EXPECT_TRUE(f->CtrImg[12].Visible());
+}

@@ -380,6 +380,37 @@ TEST(AscLaunch, TwoStagesLabelTheIgnitionAndAnApogeeInsideTheDelay) {
     EXPECT_EQ(PixelAt(img, 1275 + 15 * 20, RoundHalfEven(y0 - k * f->flight.HghFly(250, 1))), kCyan);
 }
 
+TEST(AscLaunch, AFlightThatEndsBelowGroundInTheFirstStageLabelsItWhereItEnded) {
+    wintest::FreshScreen();
+    AscHome h;
+    QByteArray lower = OwnEngine("L5-20");
+    lower.replace("TIM_DLY = 2 s", "TIM_DLY = 20 s");  // back on the ground long before the ejection
+    h.put(QStringLiteral("ENGINES/ENG00001.DAT"), lower);
+    h.put(QStringLiteral("ENGINES/ENG00002.DAT"), OwnEngine("T5-2"));
+    h.put(QStringLiteral("MODELS/MDL00001.DAT"),
+          "[ASCENTS-MODELS]\r\nMDL_NAM = Two\r\nNBR_STG = 2\r\n\r\nWGT_ST1 = 40 g\r\nENG_ST1 = L5-20\r\n"
+          "DLY_ST1 = 0\r\n\r\nWGT_ST2 = 20 g\r\nENG_ST2 = T5-2\r\nDLY_ST2 = 0\r\n\r\n");
+    auto f = StartWindow();
+    PickFirstRow(*f, QStringLiteral("MDL00001.DAT"));
+    f->AscLodModels();
+    test::SteppingClock(0.05);
+    f->AscMdlShwFlight();
+    const AscFlight& fl = f->flight;
+    ASSERT_TRUE(fl.BelowGround);
+    ASSERT_EQ(fl.EndStg, 1);
+    EXPECT_EQ(f->mdl.HghEjc, 0);
+    // The x of stage 1's last dot: burn dots advance above 1 m, delay dots always.
+    double x = 1200;
+    for (int r = 10; fl.Stored(r, 1); r += 10)
+        if (r > fl.NbrWrk[1] || fl.HghFly(r, 1) > 1) x += 15;
+    // The ejection labels stand right of where the flight ended, on the ground line.
+    ASSERT_EQ(f->FlightLabels.size(), 3u + 3u + 2u);
+    const double y0 = wintest::ScreenH - 600;
+    EXPECT_EQ(f->FlightLabels[3].x, x + 210);
+    EXPECT_EQ(f->FlightLabels[3].y, y0 - 60);
+    EXPECT_EQ(f->FlightLabels[6].x, x - 1050);  // the apogee inside the long delay
+}
+
 TEST(AscLaunch, ACancelBeforeTheCalculationDrawsNothingAndTellsNothing) {
     wintest::FreshScreen();
     AscHome h;
@@ -439,6 +470,9 @@ TEST(AscIcons, APressStartsTheCommandAndOneDuringAWaitComesAfterIt) {
     while (seen.size() < 2 && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     Settle();
+    t.stop();
+    // The list's message does not wait: it may still stand when the timer had no turn since.
+    if (seen.size() == 1 && f->MsgPct.Visible()) seen << f->MsgTxt;
     EXPECT_EQ(seen, (QStringList{QStringLiteral("- Not available in this version -¤ ¤"),
                                  QStringLiteral("- No date stored about Models -¤ ¤")}));
     EXPECT_TRUE(f->CtrImg[1].Visible());
@@ -461,4 +495,14 @@ TEST(AscPicker, AtMost999RowsAndANoticeOfTheRest) {
     EXPECT_FALSE(f->MsgPct.Visible());
     Key(*f, 40);
     EXPECT_EQ(f->SelRow, 2);
+    // Diagrams likewise: pictures first, then the drawings that no longer fit.
+    for (int i = 1; i <= 998; ++i) h.put(QStringLiteral("DIAGS/P%1.BMP").arg(i, 4, 10, QLatin1Char('0')), "");
+    for (int i = 1; i <= 3; ++i) h.put(QStringLiteral("DIAGS/ENG%1.DRW").arg(i, 5, 10, QLatin1Char('0')), "");
+    Key(*f, ui::key::Escape);
+    f->MsgTxt.clear();
+    f->AscLstLodDiags();
+    EXPECT_EQ(f->NbrRow, 999);
+    EXPECT_EQ(f->MsgTxt, QStringLiteral("- Only the first 999 files are listed -¤ ¤"));
+    EXPECT_TRUE(f->MsgPct.Visible());
+    EXPECT_TRUE(f->LstPct.Visible());
 }
