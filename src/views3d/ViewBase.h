@@ -96,8 +96,8 @@ protected:
     // at 1; the point's mark moves along in the observer and screen loops).
     enum class Step { Observer, Screen, FocusWalk, Depth };
     virtual void StepTrack(Step /*loop*/) {}
-    // P: the printout of the view.
-    virtual void Print() {}
+    // P: the printout of the view (ViewPrint.cpp).
+    virtual void Print();
     // The colour editor (Shift in stereo mode).
     virtual void DrwColSystem(bool /*set*/) {}
     virtual void DrwColVektor(bool /*set*/) {}
