@@ -183,11 +183,13 @@ QString ClcShw::ReadSightLines() {
             const db::Value h = rs->Field(2);
             if (h.isNull()) continue;
             const double height = h.toDouble();
-            for (int c = 0; c < 2; ++c) {
-                const db::Value s = rs->Field(c);
-                const int k = s.isNull() ? -1 : int(s.toInt());
-                if (k >= 1 && k <= N && height > hgh[size_t(k)]) hgh[size_t(k)] = height;
-            }
+            int k[2] = {-1, -1};
+            for (int c = 0; c < 2; ++c)
+                if (!rs->Field(c).isNull()) k[c] = int(rs->Field(c).toInt());
+            // A pair with a station the site does not have is left out.
+            if (k[0] < 1 || k[0] > N || k[1] < 1 || k[1] > N) continue;
+            for (int c : k)
+                if (height > hgh[size_t(c)]) hgh[size_t(c)] = height;
         }
         rs->Close();
     } catch (const std::exception& e) {
