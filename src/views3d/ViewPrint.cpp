@@ -197,6 +197,8 @@ QString PrintResultLine(const QString& line, int fly) {
 }
 
 void View3d::Print() {
+    // Only an idle view prints: P in a running camera loop or the colour editor does nothing.
+    if (NvgMod != nvg::Idle || closing_) return;
     print::Printer& prn = print::Printer::Get();
     ClcShw* flightView = dynamic_cast<ClcShw*>(this);
     const bool flight = flightView != nullptr;
