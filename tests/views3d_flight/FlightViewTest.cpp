@@ -10,6 +10,8 @@
 #include "core/Globals.h"
 #include "core/KitSlots.h"
 #include "flights/FlightReadings.h"
+#include "kvrad/KvrAd.h"
+#include "results/ResultsSlots.h"
 #include "platform/print/Printer.h"
 #include "platform/ui/Env.h"
 #include "results_list/ListPages.h"
@@ -175,6 +177,16 @@ TEST_F(FlightView, LoadFliesTheTrackAndDrawsTheSightLinesOfTheFlight) {
     EXPECT_NE(PixelAt(Picture(), p0.lft, p0.top - 120), White);
 }
 
+TEST_F(FlightView, TheProgramsFlightCommandShowsTheView) {
+    InstallKvrAdServices();
+    KitCalls().showMessage = [this] { messages << TxtMsg; };
+    ResultsCalls().flightView();
+    EXPECT_TRUE(V().IsLoaded());
+    EXPECT_EQ(V().NvgMod, nvg::Idle);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(V().track.pts[20].z, -200);
+}
+
 TEST_F(FlightView, TheTrackComesBackWithEveryRedrawInTheModesColours) {
     ModD3d = 0;
     ShowFlightView();
@@ -317,8 +329,14 @@ TEST_F(FlightPrint, StereoPrintsImagePairsOnBlueGrass) {
 TEST_F(FlightPrint, EscDuringThePrintDropsThePageAndAFailureAddsNothingHalfDrawn) {
     ShowFlightView();
     {
+        // A direction key while printing does nothing; Esc drops the page.
         Script s;
-        s.Do([this] { Press(ui::key::Escape); });
+        s.Do([this] { Press(ui::key::Left); }).Do([this] {
+            EXPECT_EQ(V().NvgMod, nvg::Printing);
+            EXPECT_EQ(V().StpHrz, 0);
+            EXPECT_EQ(V().IdxInf, 201);
+            Press(ui::key::Escape);
+        });
         Press('P');
     }
     EXPECT_EQ(V().NvgMod, nvg::Idle);

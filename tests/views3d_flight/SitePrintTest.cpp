@@ -7,6 +7,7 @@
 #include "common/TempDatabase.h"
 #include "common/WindowTesting.h"
 #include "core/Globals.h"
+#include "core/KitSlots.h"
 #include "results_list/ListPages.h"
 #include "stations/StationArrays.h"
 
@@ -73,6 +74,20 @@ TEST_F(SitePrint, TheSiteOnALandscapePageWithItsDirectorAndJury) {
     const auto de = test::PagePhrases(pdf, 2);
     EXPECT_EQ(test::Find(de, QStringLiteral("SportLeiter: Jan")).size(), 1u);
     EXPECT_EQ(test::Find(de, QStringLiteral("WettkampfLeiter: Dora")).size(), 1u);
+    // A failed read of the contest: the message while the view still prints, idle after it.
+    QStringList messages;
+    int mode = -1;
+    KitCalls().showMessage = [&] {
+        messages << TxtMsg;
+        mode = STC_SHW().NvgMod;
+    };
+    db::DatabasePtr keep = std::move(ObjDbs);
+    uitest::KeyDown(STC_SHW(), 'P', 0);
+    ObjDbs = std::move(keep);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("- Der Drucker reagiert nicht -")});
+    EXPECT_EQ(mode, nvg::Printing);
+    EXPECT_EQ(STC_SHW().NvgMod, nvg::Idle);
+    EXPECT_EQ(test::PdfPages(pdf), 2);
 }
 
 }  // namespace
