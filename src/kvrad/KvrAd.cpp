@@ -27,6 +27,7 @@
 #include "stations/StationSheet.h"
 #include "stations/StcCtr.h"
 #include "stations/StationsSlots.h"
+#include "views3d/ClcShw.h"
 #include "views3d/StcShw.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/TestHooks.h"
@@ -105,6 +106,7 @@ void InstallKvrAdServices() {
     stations.cmpCtrLodList = CmpCtrLodList;
     stations.cmpCtrShwRecList = CmpCtrShwRecList;
     stations.siteView = ShowSiteView;
+    ResultsCalls().flightView = ShowFlightView;
     // An error that a window's handler let escape is shown in the message window, with the
     // database's own text for a database error; the program goes on.
     ui::UiCalls().reportError = ReportError;

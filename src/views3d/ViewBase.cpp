@@ -286,6 +286,7 @@ void View3d::OnKeyDown(int& keyCode, int shift) {
         }
         return;
     }
+    if (NvgMod == nvg::Printing) return;  // a print takes only Esc
     switch (shift) {
     case 0: KeyPlain(key); break;
     case ui::kShiftMask: KeyShift(key); break;
@@ -464,7 +465,7 @@ void View3d::KeyAlt(int key) {
 void View3d::OnKeyUp(int& keyCode, int) {
     if (!IsLoaded()) return;
     Handler h(*this);
-    if (NvgMod == nvg::Loading || closing_) return;
+    if (NvgMod == nvg::Loading || NvgMod == nvg::Printing || closing_) return;
     switch (keyCode) {
     case ui::key::Shift:
         NvgMod = nvg::Idle;
@@ -511,7 +512,7 @@ void View3d::OnKeyUp(int& keyCode, int) {
 void View3d::OnMouseMove(int, int, double x, double y) {
     if (!IsLoaded()) return;
     Handler h(*this);
-    if (NvgMod == nvg::Loading || closing_) return;
+    if (NvgMod == nvg::Loading || NvgMod == nvg::Printing || closing_) return;
     if (IdxInf != 1) SetInfText(1);
     if (ModD3d == 1 && NvgKey == 0 && MouBtn == 0) {
         DrwPointer(false);
@@ -524,7 +525,7 @@ void View3d::OnMouseMove(int, int, double x, double y) {
 void View3d::OnMouseDown(int button, int, double x, double y) {
     if (!IsLoaded()) return;
     Handler h(*this);
-    if (NvgMod == nvg::Loading || closing_ || ModD3d != 1) return;
+    if (NvgMod == nvg::Loading || NvgMod == nvg::Printing || closing_ || ModD3d != 1) return;
     MouBtn = 1;
     LftMou = int32_t(x);
     TopMou = int32_t(y);
@@ -556,7 +557,7 @@ void View3d::OnMouseDown(int button, int, double x, double y) {
 void View3d::OnMouseUp(int, int, double, double) {
     if (!IsLoaded()) return;
     Handler h(*this);
-    if (NvgMod == nvg::Loading || closing_) return;
+    if (NvgMod == nvg::Loading || NvgMod == nvg::Printing || closing_) return;
     MouBtn = 0;
     Yield();
     if (closing_ || ModD3d != 1) return;

@@ -8,6 +8,7 @@
 // the view unloads, saving its camera, once the outermost handler has returned.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
+#include "views3d/ColourEditor.h"
 #include "views3d/engine/Projection.h"
 #include "views3d/engine/Scene.h"
 
@@ -51,6 +52,7 @@ public:
     view3d::Direction dir;               // this view's DstHrz, AzmObs, ElvObs, DstObs
     view3d::Scene scene;
     view3d::SceneState st;               // LftPos/TopPos/PrlPos, numbers, dashes, SizFoc
+    ColourMarks colourMarks;             // the colour editor's axes and arrow as last drawn
 
     // The engine operations of the view on its own state.
     void ClcObsDirection();
@@ -96,12 +98,12 @@ protected:
     // at 1; the point's mark moves along in the observer and screen loops).
     enum class Step { Observer, Screen, FocusWalk, Depth };
     virtual void StepTrack(Step /*loop*/) {}
-    // P: the printout of the view.
-    virtual void Print() {}
-    // The colour editor (Shift in stereo mode).
-    virtual void DrwColSystem(bool /*set*/) {}
-    virtual void DrwColVektor(bool /*set*/) {}
-    virtual void NvgColor() {}
+    // P: the printout of the view (ViewPrint.cpp).
+    virtual void Print();
+    // The colour editor (Shift in stereo mode; ColourEditor.cpp).
+    virtual void DrwColSystem(bool set);
+    virtual void DrwColVektor(bool set);
+    virtual void NvgColor();
     // Writes the camera back into the view's globals, and on closing into its table row.
     virtual void StoreCamera() = 0;
     virtual void SaveCamera() = 0;
