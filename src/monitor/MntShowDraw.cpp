@@ -6,7 +6,7 @@
 
 #include "core/Colours.h"
 #include "platform/files/Numbers.h"
-#include "views3d/engine/FlightMarks.h"
+#include "views3d/engine/Flight.h"
 #include "views3d/engine/Scene.h"
 
 #include <cmath>
@@ -150,9 +150,11 @@ void MntDrwTopFlight(MntCtr& w, const TopFlightScene& s) {
         track[k] = {s.XxxTrk[k], s.HghTrk[k], s.ZzzTrk[k]};
     }
     std::vector<view3d::ScreenPoint> drawn;
-    view3d::ShwRctFlight(w, flat, pr, track, st.pos[0], drawn, ShowSubStepTime,
-                         [] { ui::DoEvents(); });
-    view3d::DrwGeoPoint(w, flat, drawn.back(), true);
+    view3d::FlightPacing pacing;  // Esc ends the program from inside a wait or a yield
+    pacing.clock = [] { return ui::Clock(); };
+    pacing.wait = [](double seconds) { ui::WaitYielding(seconds); };
+    pacing.yield = [] { ui::DoEvents(); };
+    view3d::ShwRctFlight(w, flat, pr, track, drawn, st.pos[0], pacing);  // ends with the cross
     ui::DoEvents();
 
     ui::PictureBox& p = w.InfPnlPct;
