@@ -69,6 +69,33 @@ TEST(FlightTrack, ArcsOfTheWorkedPointsAndTheOddOnes) {
     }
 }
 
+TEST(FlightTrack, FarPointsEndTheSearchAtOnceWithTheOneMetreStepsResult) {
+    // The 1-m search as written out: the same Q for points near and far.
+    const auto stepped = [](double x, double z, double h) {
+        const double R = std::sqrt(x * x + z * z);
+        double Q = R, A = h, g = std::atan(kPiHalf * A / Q);
+        while (g < 0.66 * kPiHalf && Q - 1 > R / 2) {
+            Q -= 1;
+            A = h / std::sin(kPiHalf * R / Q);
+            g = std::atan(kPiHalf * A / Q);
+        }
+        return Q;
+    };
+    for (double z : {1.0, 2.0, 3.0, 7.5, 100.0, 1234.0, 25000.0, 600000.0})
+        for (double h : {0.5, 1.0, 40.0, 300.0, 5000.0})
+            EXPECT_EQ(SyntheticTrack(0, z, h).q, stepped(0, z, h)) << z << " " << h;
+    // A point a billion kilometres out, or beyond a Double's metre: the track is there, its top
+    // above half the distance, ending on the point.
+    for (double x : {1e12, 1e20, 1e300}) {
+        const Track t = SyntheticTrack(x, 0, 100);
+        ASSERT_EQ(t.pts.size(), 21u);
+        EXPECT_GE(t.q, x / 2) << x;
+        EXPECT_EQ(t.pts[20].x, x);
+        EXPECT_NEAR(t.pts[20].y, 100, 1) << x;
+        for (const Point3& p : t.pts) EXPECT_TRUE(std::isfinite(p.y)) << x;
+    }
+}
+
 TEST(FlightSightLine, EndsWhereTheReadingsPointAndOddReadingsGiveNone) {
     SightInput in;
     in.stc = {0, 0, 300};

@@ -35,18 +35,34 @@ Track SyntheticTrack(double xFly, double zFly, double hghFly, int segments) {
     segments = std::max(segments, 1);
     Track t;
     t.pts.assign(size_t(segments) + 1, {});
-    const double R = std::sqrt(xFly * xFly + zFly * zFly);
+    double R = std::sqrt(xFly * xFly + zFly * zFly);
+    if (!std::isfinite(R)) R = std::hypot(xFly, zFly);  // the squares beyond a Double
     double Q = R, A = hghFly;
     if (hghFly > 0 && R >= 1) {
-        double g = std::atan(kPiHalf * A / Q);
-        // The arc's top (at Q) stays above half the distance: below it a low, far point would
-        // need an arc far above or under the ground.
-        while (g < 0.66 * kPiHalf && Q - 1 > R / 2) {
-            Q -= 1;
-            A = hghFly / std::sin(kPiHalf * R / Q);
-            g = std::atan(kPiHalf * A / Q);
+        // Q moves toward the point in 1-m steps until the launch is steep enough; the arc's top
+        // (at Q) stays above half the distance: below it a low, far point would need an arc far
+        // above or under the ground. The launch only steepens as Q shrinks, so the step is found
+        // by halving: a far point takes no millions of rounds (nor endless ones where 1 m is
+        // below a Double's resolution).
+        const auto qAt = [&](double k) { return R - k; };
+        const auto aAt = [&](double k) {
+            return k == 0 ? hghFly : hghFly / std::sin(kPiHalf * R / qAt(k));
+        };
+        const auto steep = [&](double k) {
+            return std::atan(kPiHalf * aAt(k) / qAt(k)) >= 0.66 * kPiHalf;
+        };
+        // The search stops at the first step whose Q - 1 is no longer above R / 2.
+        const double kMax = std::max(0.0, std::ceil(R / 2 - 1));
+        double lo = 0, hi = kMax;  // the first steep step in 0..kMax, else kMax
+        if (!steep(hi)) lo = hi;
+        for (int round = 0; lo < hi && round < 2200; ++round) {
+            const double mid = std::floor(lo + (hi - lo) / 2);
+            if (steep(mid)) hi = mid;
+            else lo = std::max(mid + 1, std::nextafter(mid, hi));
         }
-        t.launchAngle = g;
+        Q = qAt(lo);
+        A = aAt(lo);
+        t.launchAngle = std::atan(kPiHalf * A / Q);
     } else {
         t.launchAngle = hghFly > 0 ? kPiHalf : (R > 0 ? std::atan(hghFly / R) : 0);
     }
