@@ -503,6 +503,8 @@ void View3d::Print() {
         Text(prn, 6, 900, PH - 1200,
              QStringLiteral("KVR - Altitude     three-dimensional views of the launching site and "
                             "of the flights     made for the officials of altitude contests"));
+        // An Esc taken by an earlier yield (a site without stations has no passes to see it).
+        if (NvgKey != 9) throw Cancelled{};
         if (prn.Failed() || !prn.EndDoc()) failed = true;
     } catch (const Cancelled&) {
         cancelled = true;

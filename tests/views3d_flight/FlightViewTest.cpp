@@ -355,5 +355,24 @@ TEST_F(FlightPrint, EscDuringThePrintDropsThePageAndAFailureAddsNothingHalfDrawn
     EXPECT_EQ(test::PdfPages(pdf), 1);
 }
 
+TEST_F(FlightPrint, EscBeforeThePassesOfASiteWithoutStationsDropsThePageToo) {
+    LstStcCtr.NbrRec = 0;
+    ShowFlightView();
+    ASSERT_EQ(V().NvgMod, nvg::Idle);
+    {
+        Script s;
+        s.Do([this] { Press(ui::key::Escape); });
+        Press('P');
+    }
+    EXPECT_EQ(V().NvgMod, nvg::Idle);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_FALSE(print::Printer::Get().InDocument());
+    EXPECT_TRUE(messages.isEmpty());
+    // Without Esc the lone launch point fills the page.
+    Press('P');
+    EXPECT_EQ(test::PdfPages(pdf), 1);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
 }  // namespace
 }  // namespace kvr
