@@ -148,6 +148,7 @@ void ClcShw::LogoZoom() {
         Yield();
     }
     KvrImg.Move(300, 0, w, h);
+    if (closing_) return;  // a zoom cut short by a close measures nothing
     double e = ui::Clock() - t0;
     if (e == 0) e = 0.1;
     StpIst = int(std::clamp(Nearest(0.7 * StpIst / e), 10.0, 32767.0));

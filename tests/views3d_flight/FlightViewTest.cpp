@@ -187,6 +187,46 @@ TEST_F(FlightView, TheProgramsFlightCommandShowsTheView) {
     EXPECT_EQ(V().track.pts[20].z, -200);
 }
 
+// Alt+F4 while the view loads: the view goes once the load is over and stays gone; a zoom cut
+// short measures nothing.
+TEST_F(FlightView, AltF4DuringTheZoomOrTheFlightClosesTheViewOnceAndForAll) {
+    struct Case {
+        const char* when;
+        std::function<bool()> now;
+    };
+    const Case cases[] = {
+        {"zoom", [this] { return V().KvrImg.Visible() && V().trk.empty(); }},
+        {"flight", [this] { return !V().trk.empty(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        StpIst = 200;
+        bool sent = false;
+        QTimer t;
+        t.setInterval(0);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            if (sent || !V().IsLoaded() || V().NvgMod != nvg::Loading || !c.now()) return;
+            sent = true;
+            uitest::KeyDown(V(), ui::key::F4, ui::kAltMask);
+        });
+        t.start();
+        ShowFlightView();
+        t.stop();
+        EXPECT_TRUE(sent);
+        EXPECT_FALSE(V().IsLoaded());
+        uitest::Settle();
+        EXPECT_FALSE(V().IsLoaded());
+        if (std::string(c.when) == "zoom") {
+            EXPECT_EQ(StpIst, 200);
+        }
+        EXPECT_TRUE(messages.isEmpty());
+    }
+    // Shown again, it loads in full.
+    ShowFlightView();
+    EXPECT_TRUE(V().IsLoaded());
+    EXPECT_EQ(V().NvgMod, nvg::Idle);
+}
+
 TEST_F(FlightView, TheTrackComesBackWithEveryRedrawInTheModesColours) {
     ModD3d = 0;
     ShowFlightView();
