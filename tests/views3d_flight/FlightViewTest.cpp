@@ -1,6 +1,7 @@
 // The flight view CLC_SHW: its load with the flight's track and sight lines, the redraw of the
 // track, closing with the camera written into the noted kvr_fly row, and P's page in a PDF file.
 #include "views3d/ClcShw.h"
+#include "views3d/ViewPrint.h"
 
 #include "common/ModalSteps.h"
 #include "common/ProgramTesting.h"
@@ -294,6 +295,9 @@ class FlightPrint : public FlightView {
 protected:
     void SetUp() override {
         FlightView::SetUp();
+        // The drawing colours of the default glasses, as the start-up computes them.
+        ColD3d[1][1] = 0x00B2B2;
+        ColD3d[1][2] = 0x0000B2;
         pdf = dir.filePath(QStringLiteral("out.pdf"));
         to = std::make_unique<test::PrintTo>(pdf);
     }
@@ -364,6 +368,46 @@ TEST_F(FlightPrint, StereoPrintsImagePairsOnBlueGrass) {
     EXPECT_GT(Count(page, rgb(ui::Color(ColD3d[1][1]))), 20);
     EXPECT_GT(Count(page, rgb(ui::Color(ColD3d[1][2]))), 20);
     EXPECT_EQ(V().NvgMod, nvg::Idle);
+}
+
+// With a focus parallax of 0 the launch table's two images lie on one line: the right one,
+// printed last, is what the page shows there.
+TEST_F(FlightPrint, TheRightImageIsPrintedOverTheLeft) {
+    ModD3d = 1;
+    KrkFoc = 0;
+    ShowFlightView();
+    const view3d::SceneState& st = V().st;
+    ASSERT_EQ(st.pos[0].prl, 0);
+    Press('P');
+    ASSERT_EQ(test::PdfPages(pdf), 1);
+    // Where the launch point lands on the page: the box of the scene fitted to the sheet.
+    const double SW = ui::ScreenWidth(), SH = ui::ScreenHeight();
+    const int32_t hrzTop = V().HrzPct.Top();
+    PrintBox box{2 * SW, -SW, hrzTop > -60 ? hrzTop - 60.0 : 2 * SH, -SH};
+    auto take = [&](const view3d::ScreenPoint& p) {
+        box.minX = std::min(box.minX, p.lft - std::fabs(double(p.prl)));
+        box.maxX = std::max(box.maxX, p.lft + std::fabs(double(p.prl)));
+        box.minY = std::min(box.minY, double(p.top));
+        box.maxY = std::max(box.maxY, double(p.top));
+    };
+    for (int i = 0; i <= V().scene.n; ++i) take(st.pos[i]);
+    for (int i = 1; i <= V().scene.n; ++i)
+        if (st.vis[i][1].size() > 1) take(st.vis[i][1].back());
+    const print::Printer& prn = print::Printer::Get();
+    const PrintPage page = FitPage(true, box.W(), box.H(), prn.Width(), prn.Height());
+    const int cx = int(std::lround(page.L + (st.pos[0].lft - box.minX) * page.k)) / 10;
+    const int cy = int(std::lround(page.T + (st.pos[0].top - box.minY) * page.k)) / 10;
+    const QImage img = Page();
+    ASSERT_FALSE(img.isNull());
+    auto rgb = [](int32_t c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16)); };
+    int left = 0, right = 0;
+    for (int y = cy - 1; y <= cy + 1; ++y)
+        for (int x = cx - 1; x <= cx + 1; ++x) {
+            if (img.pixel(x, y) == rgb(ColD3d[1][1])) ++left;
+            if (img.pixel(x, y) == rgb(ColD3d[1][2])) ++right;
+        }
+    EXPECT_GT(right, 0);
+    EXPECT_EQ(left, 0);
 }
 
 TEST_F(FlightPrint, EscDuringThePrintDropsThePageAndAFailureAddsNothingHalfDrawn) {
