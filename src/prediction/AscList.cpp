@@ -427,11 +427,7 @@ void ASCENTS::Pick() {
 
 void ASCENTS::PickKind() {
     if (KndLst == QLatin1String("DIA")) {
-        ReportRed(1200, 1500, QStringLiteral("- Not available in this version -¤ ¤"));
-        WaitForMessage();
-        ShowIcons({1, 2, 11, 12}, {});
-        DiaPct.SetEnabled(true);
-        AscPct.SetEnabled(true);
+        AscLodDiags();
     } else if (KndLst == QLatin1String("ENG")) {
         AscLodEngines(IdxVal, QString());
     } else {

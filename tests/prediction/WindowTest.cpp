@@ -413,7 +413,11 @@ TEST(AscIcons, APressStartsTheCommandAndOneDuringAWaitComesAfterIt) {
     EXPECT_EQ(f->mdl.MdlNam, QStringLiteral("NewModell"));
     EXPECT_FALSE(f->CtrImg[11].Visible());
     EXPECT_TRUE(f->CtrImg[14].Visible());
-    // Icon 1 is not there yet; while its message waits, a press on icon 12 waits too.
+    // A new drawing digitized without its data: while the message waits, a press on icon 12
+    // waits too.
+    Click(f->CtrImg[1].Widget(), 100, 100);
+    Settle();
+    EXPECT_TRUE(f->DiaPct.Visible());
     QStringList seen;
     int step = 0;
     QTimer t;
@@ -430,11 +434,11 @@ TEST(AscIcons, APressStartsTheCommandAndOneDuringAWaitComesAfterIt) {
         }
     });
     t.start(5);
-    Click(f->CtrImg[1].Widget(), 100, 100);
+    Click(f->CtrImg[3].Widget(), 100, 100);
     Settle();
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("- Not available in this version -¤ ¤"),
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("- Drawing could not scanned -¤Missing value for the nominal impulse."),
                                  QStringLiteral("- No date stored about Models -¤ ¤")}));
-    EXPECT_TRUE(f->CtrImg[1].Visible());
+    EXPECT_TRUE(f->CtrImg[3].Visible());
 }
 
 TEST(AscPicker, AtMost999RowsAndANoticeOfTheRest) {
