@@ -436,6 +436,7 @@ TEST(AscIcons, APressStartsTheCommandAndOneDuringAWaitComesAfterIt) {
     t.start(5);
     Click(f->CtrImg[3].Widget(), 100, 100);
     Settle();
+    for (int i = 0; i < 100 && seen.size() < 2; ++i) ui::WaitYielding(0.01);  // the answer's timer
     EXPECT_EQ(seen, (QStringList{QStringLiteral("- Drawing could not scanned -¤Missing value for the nominal impulse."),
                                  QStringLiteral("- No date stored about Models -¤ ¤")}));
     EXPECT_TRUE(f->CtrImg[3].Visible());
