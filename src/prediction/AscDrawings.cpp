@@ -37,6 +37,20 @@ QString Cut2(double x, const char* unit) {
 
 }  // namespace
 
+bool AscReadDrawing(const QString& path, double xy[22]) {
+    const std::optional<QString> text = path.isEmpty() ? std::nullopt : ReadTextFile(path);
+    if (!text) return false;
+    int n = 0;
+    for (const QString& tok : text->split(QRegularExpression(QStringLiteral("[ \\t\\r\\n]+")), Qt::SkipEmptyParts)) {
+        if (n == 22) break;
+        bool ok = false;
+        const double x = tok.toDouble(&ok);
+        if (!ok || !std::isfinite(x) || std::fabs(x) > 1e9) return false;
+        xy[n++] = x;
+    }
+    return n == 22;
+}
+
 void ASCENTS::MakeDrawing() {
     for (int k = 0; k <= 9; ++k) {
         ui::LineShape& l = PwrLin[k];
@@ -253,19 +267,8 @@ void ASCENTS::AscLodDrawings() {
 
     // 22 numbers with their signs; anything less or not a finite number is a damaged drawing.
     const QString path = AscPlainName(name) ? FindFile(DirDia, name) : QString();
-    const std::optional<QString> text = path.isEmpty() ? std::nullopt : ReadTextFile(path);
-    std::vector<double> v;
-    if (text) {
-        for (const QString& tok : text->split(QRegularExpression(QStringLiteral("[ \\t\\r\\n]+")),
-                                              Qt::SkipEmptyParts)) {
-            if (v.size() == 22) break;
-            bool ok = false;
-            const double x = tok.toDouble(&ok);
-            if (!ok || !std::isfinite(x) || std::fabs(x) > 1e9) break;
-            v.push_back(x);
-        }
-    }
-    const bool good = v.size() == 22;
+    double v[22];
+    const bool good = AscReadDrawing(path, v);
     if (good) {
         for (int k = 0; k <= 10; ++k) PntImg[k].Move(Rnd(600 + v[2 * k]), Rnd((H - 300) - v[2 * k + 1]));
     } else {

@@ -56,6 +56,7 @@ void ASCENTS::MakeList() {
         DiaPct.SetVisible(false);
         DiaImg.SetVisible(false);
         EngValLbl[1].SetVisible(false);
+        EngValLbl[3].SetVisible(false);
     };
     LstPct.onDblClick = [this] {
         LstPct.SetVisible(false);
@@ -397,9 +398,15 @@ void ASCENTS::ListMouse(int kind, int button, double y) {
         SelRow = r;
         AscLstDrwFrame(SelRow, 1);
     };
+    const auto preview = [&] {
+        if (KndLst == QLatin1String("DIA")) AscLstShwDiags();
+        else if (KndLst == QLatin1String("MDL")) AscLstShwModels();
+        else AscLstShwEngines();
+    };
     if (kind == 0) {
         moveTo(rowAt(y));
-        return;  // previews belong to later work
+        if (button == ui::kRightButton) preview();
+        return;
     }
     if (button == 0) {
         Hover(KndLst == QLatin1String("DIA") ? 201 : KndLst == QLatin1String("MDL") ? 1201 : 1301);
@@ -417,7 +424,9 @@ void ASCENTS::ListMouse(int kind, int button, double y) {
             return;
         }
     }
+    const int before = SelRow;
     moveTo(rowAt(y));
+    if ((button & ui::kRightButton) && SelRow != before) preview();
 }
 
 void ASCENTS::Pick() {

@@ -6,6 +6,7 @@
 #include "platform/files/Numbers.h"
 #include "platform/ui/Host.h"
 
+#include <QFile>
 #include <QPainter>
 #include <cmath>
 
@@ -58,7 +59,46 @@ double Walk(const Pixels& p, double x, double from, double to) {
 
 const QString kRefused = QStringLiteral("- Image can not be scanned -¤");
 
+// A BMP file shorter than its header says: the layer would show the missing rows as black.
+bool CutBmp(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return true;
+    const QByteArray head = f.read(54);
+    if (!head.startsWith("BM")) return false;
+    if (head.size() < 30) return true;
+    const auto u32 = [&](int at) {
+        return static_cast<qint64>(static_cast<uchar>(head[at])) | static_cast<qint64>(static_cast<uchar>(head[at + 1])) << 8 |
+               static_cast<qint64>(static_cast<uchar>(head[at + 2])) << 16 |
+               static_cast<qint64>(static_cast<uchar>(head[at + 3])) << 24;
+    };
+    const qint64 size = f.size();
+    if (u32(2) > size) return true;
+    if (head.size() < 34) return false;
+    const qint64 off = u32(10), w = static_cast<qint32>(u32(18)), h = static_cast<qint32>(u32(22));
+    const int bits = static_cast<uchar>(head[28]) | static_cast<uchar>(head[29]) << 8;
+    const qint64 compression = u32(30);
+    if (compression != 0 && compression != 3) return false;
+    const qint64 row = ((std::abs(w) * bits + 31) / 32) * 4;
+    return off + row * std::abs(h) > size;
+}
+
 }  // namespace
+
+QImage AscLoadPicture(const QString& path) {
+    if (path.isEmpty() || CutBmp(path)) return {};
+    QImage img = ui::LoadPicture(path);
+    if (img.isNull() || img.width() > kMaxPixels || img.height() > kMaxPixels) return {};
+    if (img.hasAlphaChannel()) {
+        // Transparent points count as black.
+        QImage flat(img.size(), QImage::Format_RGB32);
+        flat.fill(Qt::black);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, img);
+        painter.end();
+        img = flat;
+    }
+    return img;
+}
 
 void ASCENTS::AscLodDiags() {
     const QString name = SelectedFile();
@@ -68,8 +108,8 @@ void ASCENTS::AscLodDiags() {
     }
     // A picture that cannot be read or is beyond reason opens nothing.
     const QString path = AscPlainName(name) ? FindFile(DirDia, name) : QString();
-    QImage img = path.isEmpty() ? QImage() : ui::LoadPicture(path);
-    if (img.isNull() || img.width() > kMaxPixels || img.height() > kMaxPixels) {
+    const QImage img = AscLoadPicture(path);
+    if (img.isNull()) {
         ReportRed(1200, 1500, QStringLiteral("- Image can not be loaded -¤") + AscShownText(name));
         WaitForMessage();
         ShowIcons({2, 12}, {});
@@ -78,15 +118,6 @@ void ASCENTS::AscLodDiags() {
         AscPct.SetEnabled(true);
         AscSetInfText(1);
         return;
-    }
-    if (img.hasAlphaChannel()) {
-        // Transparent points count as black.
-        QImage flat(img.size(), QImage::Format_RGB32);
-        flat.fill(Qt::black);
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, img);
-        painter.end();
-        img = flat;
     }
     DiaPct.SetVisible(false);
     DiaImg.SetVisible(false);

@@ -185,6 +185,14 @@ ASCENTS& AscentsForm();
 // The texts of the info line by code; empty for codes without one.
 QString AscInfText(int code);
 
+// The 22 numbers of a drawing file (x and y of points 0..10); false when the file is missing,
+// shorter or holds something else.
+bool AscReadDrawing(const QString& path, double xy[22]);
+
+// A picture as the prediction program takes it: null when the layer cannot read it, a BMP file
+// is cut short, or it is over 4000 pixels wide or high; transparent points become black.
+QImage AscLoadPicture(const QString& path);
+
 // The program: finds the home, shows the window and runs until the program ends.
 int RunAscPr();
 
