@@ -82,6 +82,7 @@ void ASCENTS::MakeDrawing() {
     VerPct.SetVisible(false);
     VerPct.SetAutoRedraw(true);
     VerPct.SetBackColor(ui::Rgb(0, 0, 255));
+    VerPct.onMouseDown = [this](int, int, double, double) { FlgRun = 0; };
     VerPct.onKeyDown = [this](int& k, int) {
         if (k != 27) ui::Beep();
         k = 0;
