@@ -499,7 +499,10 @@ void ASCENTS::AscScnDiags() {
     // The result: the curve drawn over its axes with the engine's summary.
     const double u = 150 * std::floor(sw / 2500);
     const double a = Rnd((1 + std::floor(2 / eng.SclPwr)) * u), c = Rnd((1 + std::floor(2 / eng.SclTim)) * u);
-    const double pw = std::max(Rnd(c * eng.SclTim + 300), 3600.0), ph = std::max(Rnd(a * eng.SclPwr + 300), 4800.0);
+    // Never larger than the screen (the rest is cut off): a huge axis end would ask for a
+    // panel of millions of pixels.
+    const double pw = std::min(std::max(Rnd(c * eng.SclTim + 300), 3600.0), sw);
+    const double ph = std::min(std::max(Rnd(a * eng.SclPwr + 300), 4800.0), sh);
     for (int i = 1; i <= 8; ++i) {
         EngValLbl[i].SetVisible(false);
         if (i >= 3) EngCptLbl[i].SetVisible(false);

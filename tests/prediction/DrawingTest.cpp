@@ -220,6 +220,8 @@ TEST(AscDrawing, ImpulseTestsAtTheirEdges) {
     } cases[] = {
         {"10", "4,6875", false, "- Impulse in this diagram is in 20% smaller", "12,5 N"},  // 3,75 of 4,6875
         {"10", "3,74", false, "- Impulse in the Diagram is greater", "10 N"},              // 0.01 above
+        {"10", "3,409", false, "- Impulse in the Diagram is greater", "10 N"},             // 11 of 10
+
         {"10", "3,75", true, "- Drawing is digitized", ""},
         {"4,8", "2", true, "- Drawing is digitized", ""},  // 1,79 of 2: 10,5 % rounds to 10
         {"10", "4,21", false, "- Impulse in this diagram is in 11% smaller", "11,22 N"},
@@ -237,6 +239,9 @@ TEST(AscDrawing, ImpulseTestsAtTheirEdges) {
         const QString seen = c.accepted ? f->MsgTxt : answers.seen.value(0);
         EXPECT_TRUE(seen.startsWith(QString::fromUtf8(c.start))) << c.nominal << " " << seen.toStdString();
         EXPECT_EQ(f->CtrImg[4].Visible(), c.accepted) << c.nominal;
+        if (QByteArray(c.nominal) == "3,409") {
+            EXPECT_TRUE(seen.contains(QStringLiteral("A value of 9,09 N would"))) << seen.toStdString();
+        }
         if (!c.accepted) {
             EXPECT_EQ(f->EngValLbl[1].Caption(), QString::fromUtf8(c.label1)) << c.nominal;
         }
