@@ -316,3 +316,34 @@ TEST(AscScan, PicturesTheLayerCannotReadOpenNothing) {
         EXPECT_EQ(f->scan.A, 5220) << c.what;
     }
 }
+
+TEST(AscScan, ACurveTooLongOrTooStrongToKeepIsRefusedOnItsField) {
+    const struct {
+        QByteArray scales;
+        const char* message;
+        int field;
+    } cases[] = {
+        {"SCL_PWR = 10 N\r\nSCL_TIM = 1000 s\r\n", "- Image can not be scanned -¤The curve is too long", 2},
+        {"SCL_PWR = 1000000000 N\r\nSCL_TIM = 1 s\r\n", "- Image can not be scanned -¤The thrust of the curve is too large", 1},
+        {"SCL_PWR = 10 N\r\nSCL_TIM = 1 s\r\n", "- Calculated Impulse of the Diagram exceeds NominalImpulse -¤ ¤", 1},
+    };
+    for (const auto& c : cases) {
+        wintest::FreshScreen();
+        AscHome h;
+        h.put(QStringLiteral("DIAGS/OWN.BMP"), Bmp(OwnDiagram()));
+        h.put(QStringLiteral("DIAGS/OWN.INF"), "ENG_TYP = Own\r\nNOM_IMP = 0.1 Ns\r\nENG_WGT = 20 g\r\nPRP_WGT = 10 g\r\n"
+                                               "EMT_WGT = 8 g\r\n" + c.scales + "\r\n");
+        auto f = Open(QStringLiteral("OWN.BMP"));
+        f->GoToEngineField(6);
+        MessageAnswers answers(*f);
+        Scan(*f);
+        ASSERT_EQ(answers.seen.size(), 1) << c.message;
+        EXPECT_TRUE(answers.seen[0].startsWith(QString::fromUtf8(c.message))) << answers.seen[0].toStdString();
+        EXPECT_EQ(f->IdxVal, c.field) << c.message;
+        if (c.field == 1 && c.scales.startsWith("SCL_PWR = 10 N")) {
+            // After "greater" the scanner shows the suggestion on label 1.
+            EXPECT_NE(f->EngValLbl[1].Caption(), QStringLiteral("10 N"));
+            EXPECT_TRUE(f->EngValLbl[1].Caption().startsWith(QStringLiteral("0,")));
+        }
+    }
+}
