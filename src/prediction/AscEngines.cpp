@@ -91,7 +91,8 @@ void ASCENTS::EngineFieldKeys(int& keyCode, int shift) {
         return;
     } else if (keyCode == 13) {
         keyCode = 0;
-        ReportRed(1200, 1500, QStringLiteral("- Not available in this version -¤ ¤"));
+        if (eng.ModDia == QLatin1String("DIA")) AscScnDiags();
+        else AscScnDrawings();
     } else if (keyCode == 27) {
         keyCode = 0;
         DiaPct.SetVisible(false);

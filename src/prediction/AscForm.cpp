@@ -125,6 +125,7 @@ ASCENTS::ASCENTS() {
     MakeModelPanel();
     MakeEnginePanel();
     MakeList();
+    MakeDrawing();
 }
 
 ASCENTS& AscentsForm() {
@@ -310,11 +311,10 @@ void ASCENTS::IconPressed(int n) {
 
 void ASCENTS::RunCommand(int n) {
     switch (n) {
-    case 1:
+    case 1: AscLodNewDrawing(); break;
     case 3:
-        ReportRed(1200, 1500, QStringLiteral("- Not available in this version -¤ ¤"));
-        WaitForMessage();
-        CtrImg[n].SetVisible(true);
+        if (eng.ModDia == QLatin1String("DIA")) AscScnDiags();
+        else AscScnDrawings();
         break;
     case 2: AscLstLodDiags(); break;
     case 4: AscSavEngines(); break;

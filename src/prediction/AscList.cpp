@@ -56,6 +56,7 @@ void ASCENTS::MakeList() {
         DiaPct.SetVisible(false);
         DiaImg.SetVisible(false);
         EngValLbl[1].SetVisible(false);
+        EngValLbl[3].SetVisible(false);
     };
     LstPct.onDblClick = [this] {
         LstPct.SetVisible(false);
@@ -410,9 +411,15 @@ void ASCENTS::ListMouse(int kind, int button, double y) {
         SelRow = r;
         AscLstDrwFrame(SelRow, 1);
     };
+    const auto preview = [&] {
+        if (KndLst == QLatin1String("DIA")) AscLstShwDiags();
+        else if (KndLst == QLatin1String("MDL")) AscLstShwModels();
+        else AscLstShwEngines();
+    };
     if (kind == 0) {
         moveTo(rowAt(y));
-        return;  // previews belong to later work
+        if (button == ui::kRightButton) preview();
+        return;
     }
     if (button == 0) {
         Hover(KndLst == QLatin1String("DIA") ? 201 : KndLst == QLatin1String("MDL") ? 1201 : 1301);
@@ -430,7 +437,9 @@ void ASCENTS::ListMouse(int kind, int button, double y) {
             return;
         }
     }
+    const int before = SelRow;
     moveTo(rowAt(y));
+    if ((button & ui::kRightButton) && SelRow != before) preview();
 }
 
 void ASCENTS::Pick() {
@@ -440,11 +449,7 @@ void ASCENTS::Pick() {
 
 void ASCENTS::PickKind() {
     if (KndLst == QLatin1String("DIA")) {
-        ReportRed(1200, 1500, QStringLiteral("- Not available in this version -¤ ¤"));
-        WaitForMessage();
-        ShowIcons({1, 2, 11, 12}, {});
-        DiaPct.SetEnabled(true);
-        AscPct.SetEnabled(true);
+        AscLodDiags();
     } else if (KndLst == QLatin1String("ENG")) {
         AscLodEngines(IdxVal, QString());
     } else {

@@ -13,6 +13,14 @@
 
 namespace kvr {
 
+// What the scanner found in a picture, in twips of the picture.
+struct AscScanValues {
+    double s = 0, J = 0, angle = 0, Xm = 0, Ym = 0, L = 0, D = 0;
+    double xO = 0, yO = 0, xS = 0, yS = 0, xE = 0, yE = 0, xC = 0, yC = 0, xT = 0, yT = 0, A = 0;
+    std::vector<double> hits;  // probes 1..30 (element 0 unused), 0 = none
+    int n = 0;                 // probes that hit and were kept
+};
+
 class ASCENTS : public ui::Form {
 public:
     ASCENTS();
@@ -60,6 +68,21 @@ public:
     // The file name of the selected row (after the character of code 20).
     QString SelectedFile() const;
 
+    // The digitizer of drawn curves (AscDrawings.cpp).
+    void AscLodNewDrawing();
+    void AscLodDrawings();
+    void AscScnDrawings();
+    // The scanner of thrust-diagram pictures (AscScan.cpp).
+    void AscLodDiags();
+    void AscScnDiags();
+    // The previews beside the picker list (AscPreview.cpp).
+    void AscClrDiaPicture();
+    void AscLstShwModels();
+    void AscLstShwEngines();
+    void AscLstShwDiags();
+    // Segment k from point k to point k + 1 (their images' left and top + 30).
+    void PlaceSegments();
+
     // Controls, containers before what they hold.
     ui::PictureBox MsgPct{*this};
     ui::Timer MsgTmr{*this};
@@ -80,7 +103,11 @@ public:
     ui::ControlArray<ui::Label> EngValLbl{DiaPct};
     ui::Shape EngValShp{DiaPct};
     ui::TextBox EngValTxt{DiaPct};
-    ui::Image DiaImg{*this};
+    ui::Image DiaImg{DiaPct};
+    ui::ControlArray<ui::LineShape> PwrLin{DiaPct};
+    ui::ControlArray<ui::Image> PntImg{DiaPct};
+    ui::PictureBox ScnPct{*this};
+    ui::PictureBox VerPct{*this};
 
     // Form variables.
     QString DirDia, DirEng, DirMdl;
@@ -103,6 +130,8 @@ public:
         QString text;
     };
     std::vector<FlightLabel> FlightLabels;
+    AscScanValues scan;
+    int LftDrg = 0, TopDrg = 0;  // where in a point's image the button went down
 
 protected:
     void OnKeyDown(int& keyCode, int shift) override;
@@ -113,6 +142,19 @@ private:
     void MakeModelPanel();
     void MakeEnginePanel();
     void MakeList();
+    void MakeDrawing();
+    void DrawingPanel(int W, int H);
+    void DragPoint(int k, double x, double y);
+    // The end of a digitizing that was not accepted: the message, the icons, the edit box.
+    void DigitizeRefused(const QString& msg);
+    void DigitizeAccepted(const QString& msg);
+    // Samples to impulse, acceptance and messages, shared by drawn and scanned curves.
+    QString JudgeImpulse(bool scanned, bool& accepted);
+    void ResultSummary(double W);
+    void ReadScales(const QString& diagram);
+    void PreviewAt(double& left, double& top) const;
+    QImage ScnImg;  // the picture of ScnPct as the scanner reads it
+    QString ImpTxt, PwrTxt, TimTxt;  // the result texts of the last accepted curve
     void Hover(int code);
     void LayModelPanel(bool loaded);
     void ModelFieldKeys(int& keyCode, int shift);
@@ -142,6 +184,14 @@ ASCENTS& AscentsForm();
 
 // The texts of the info line by code; empty for codes without one.
 QString AscInfText(int code);
+
+// The 22 numbers of a drawing file (x and y of points 0..10); false when the file is missing,
+// shorter or holds something else.
+bool AscReadDrawing(const QString& path, double xy[22]);
+
+// A picture as the prediction program takes it: null when the layer cannot read it, a BMP file
+// is cut short, or it is over 4000 pixels wide or high; transparent points become black.
+QImage AscLoadPicture(const QString& path);
 
 // The program: finds the home, shows the window and runs until the program ends.
 int RunAscPr();

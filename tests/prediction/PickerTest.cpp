@@ -70,12 +70,14 @@ TEST(AscPicker, DiagramsListPicturesAndDrawingsWithTheirDates) {
     f->AscLstLodDiags();
     EXPECT_EQ(Names(*f), (QStringList{"", "B4-4", "C6"}));
     EXPECT_TRUE(f->TxtRow[3].contains(QStringLiteral("\t  Stored  06.05.2024 at 08:09:10")));
-    // Picking a diagram is not there yet.
+    // The empty picture opens nothing.
     MessageAnswers answers(*f);
     f->LstPct.SetFocus();
+    f->SelRow = 3;
     Key(*f, ui::key::Return);
-    EXPECT_EQ(answers.seen, QStringList{QStringLiteral("- Not available in this version -¤ ¤")});
+    EXPECT_EQ(answers.seen, QStringList{QStringLiteral("- Image can not be loaded -¤C6.BMP")});
     EXPECT_FALSE(f->LstPct.Visible());
+    EXPECT_FALSE(f->DiaPct.Visible());
 }
 
 TEST(AscPicker, TwentyRowsEightVisibleKeysMoveTheFrameAndScroll) {

@@ -445,7 +445,11 @@ TEST(AscIcons, APressStartsTheCommandAndOneDuringAWaitComesAfterIt) {
     EXPECT_EQ(f->mdl.MdlNam, QStringLiteral("NewModell"));
     EXPECT_FALSE(f->CtrImg[11].Visible());
     EXPECT_TRUE(f->CtrImg[14].Visible());
-    // Icon 1 is not there yet; while its message waits, a press on icon 12 waits too.
+    // A new drawing digitized without its data: while the message waits, a press on icon 12
+    // waits too.
+    Click(f->CtrImg[1].Widget(), 100, 100);
+    Settle();
+    EXPECT_TRUE(f->DiaPct.Visible());
     QStringList seen;
     int step = 0;
     QTimer t;
@@ -462,8 +466,8 @@ TEST(AscIcons, APressStartsTheCommandAndOneDuringAWaitComesAfterIt) {
         }
     });
     t.start(5);
-    Click(f->CtrImg[1].Widget(), 100, 100);
-    // Icon 12's message does not hold the press: it comes up once icon 1's is gone, and the
+    Click(f->CtrImg[3].Widget(), 100, 100);
+    // Icon 12's message does not hold the press: it comes up once icon 3's is gone, and the
     // timer above may see it only a few turns of the event loop later.
     QElapsedTimer waited;
     waited.start();
@@ -473,9 +477,10 @@ TEST(AscIcons, APressStartsTheCommandAndOneDuringAWaitComesAfterIt) {
     t.stop();
     // The list's message does not wait: it may still stand when the timer had no turn since.
     if (seen.size() == 1 && f->MsgPct.Visible()) seen << f->MsgTxt;
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("- Not available in this version -¤ ¤"),
-                                 QStringLiteral("- No date stored about Models -¤ ¤")}));
-    EXPECT_TRUE(f->CtrImg[1].Visible());
+    EXPECT_EQ(seen, (QStringList{
+                        QStringLiteral("- Drawing could not scanned -¤Missing value for the nominal impulse."),
+                        QStringLiteral("- No date stored about Models -¤ ¤")}));
+    EXPECT_TRUE(f->CtrImg[3].Visible());
 }
 
 TEST(AscPicker, AtMost999RowsAndANoticeOfTheRest) {
