@@ -326,6 +326,9 @@ void ASCENTS::ListKeys(int& keyCode, int shift) {
         LstPct.SetVisible(false);
         ShowIcons({2, 12}, {});
         if (AscPct.Visible()) CtrImg[13].SetVisible(true);
+        // A release on the list hid the engine panel, and a preview may have drawn over it:
+        // there is no curve left to digitize until a diagram is opened again.
+        if (!DiaPct.Visible()) CtrImg[3].SetVisible(false);
         DiaPct.SetEnabled(true);
         AscPct.SetEnabled(true);
         AscSetInfText(1);
