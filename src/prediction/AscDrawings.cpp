@@ -353,10 +353,11 @@ QString ASCENTS::JudgeImpulse(bool scanned, bool& accepted) {
     if (p >= 11) {
         QString m = QStringLiteral("- Impulse in this diagram is in") + StrInt(p) + QStringLiteral("% smaller ") +
                     (scanned ? QStringLiteral("than the NuminalImpulse -¤ ¤") : QStringLiteral("than the NominalImpulse -¤ ¤"));
+        // Without an impulse there is no axis end to suggest; the scanner's advice still holds.
+        m += tail;
         if (impH != 0) {
             EngValLbl[1].SetCaption(sugg);
-            m += scanned ? tail + QStringLiteral("A value of ") + sugg +
-                               QStringLiteral(" would be corresponent to the NominalImpulse.")
+            m += scanned ? QStringLiteral("A value of ") + sugg + QStringLiteral(" would be corresponent to the NominalImpulse.")
                          : QStringLiteral("A value of ") + sugg +
                                QStringLiteral(" for the end of the ThrustCo-ordinate would be corresponent to the NominalImpulse.");
         }
