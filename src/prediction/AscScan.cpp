@@ -112,11 +112,7 @@ void ASCENTS::AscLodDiags() {
     if (img.isNull()) {
         ReportRed(1200, 1500, QStringLiteral("- Image can not be loaded -¤") + AscShownText(name));
         WaitForMessage();
-        ShowIcons({2, 12}, {});
-        if (AscPct.Visible()) CtrImg[13].SetVisible(true);
-        DiaPct.SetEnabled(true);
-        AscPct.SetEnabled(true);
-        AscSetInfText(1);
+        ListLeft();
         return;
     }
     DiaPct.SetVisible(false);

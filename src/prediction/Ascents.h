@@ -167,6 +167,8 @@ private:
     void AscLstScrList();
     void ListKeys(int& keyCode, int shift);
     void ListMouse(int kind, int button, double y);
+    // The icons and panels as the list leaves them when nothing is opened from it.
+    void ListLeft();
     void Pick();
     void PickKind();
     void RunCommand(int n);

@@ -166,30 +166,43 @@ TEST(AscPreview, DiagramsShowThePictureOrTheScaledDrawingAboveTheScreensBottom) 
 }
 
 // The engine panel lends DiaPct to the previews: once a release on the list has hidden it and
-// the list is closed, icon 3 must not digitize what the preview left in the panel.
+// the list is closed (by Escape, or by a picture that cannot be loaded), icon 3 must not
+// digitize what the preview left in the panel.
 TEST(AscPreview, APreviewOverAnOpenDrawingLeavesNothingToDigitize) {
-    wintest::FreshScreen();
-    AscHome h;
-    QByteArray line;
-    for (int k = 0; k <= 10; ++k) line += " " + QByteArray::number(384 * k) + "  " + QByteArray::number(k % 10 ? 3000 : 60) + " ";
-    h.put(QStringLiteral("DIAGS/ENG00001.DRW"), line + "\r\n");
-    h.put(QStringLiteral("DIAGS/ENG00001.INF"),
-          "ENG_TYP = Drw\r\nSCL_PWR = 10 N\r\nSCL_TIM = 5 s\r\nNOM_IMP = 1 Ns\r\nENG_WGT = 20 g\r\n"
-          "PRP_WGT = 10 g\r\nEMT_WGT = 8 g\r\n\r\n");
-    auto f = StartWindow();
-    f->AscLstLodDiags();
-    Key(*f, ui::key::Return);  // the drawing opens in the engine panel
-    Settle();
-    ASSERT_TRUE(f->CtrImg[3].Visible());
-    Click(f->CtrImg[2].Widget(), 100, 100);  // the diagram list over the open panel
-    Settle();
-    ASSERT_TRUE(f->LstPct.Visible());
-    RightOn(*f, 1);
-    ASSERT_NE(f->DiaPct.Width(), RoundHalfEven(7680 / 2.0));  // the panel now holds the preview
-    RightUp(*f);
-    Key(*f, ui::key::Escape);
-    Settle();
-    EXPECT_FALSE(f->DiaPct.Visible());
-    EXPECT_FALSE(f->CtrImg[3].Visible());
-    EXPECT_TRUE(f->CtrImg[2].Visible());
+    for (const bool escape : {true, false}) {
+        wintest::FreshScreen();
+        AscHome h;
+        QByteArray line;
+        for (int k = 0; k <= 10; ++k)
+            line += " " + QByteArray::number(384 * k) + "  " + QByteArray::number(k % 10 ? 3000 : 60) + " ";
+        h.put(QStringLiteral("DIAGS/ENG00001.DRW"), line + "\r\n");
+        h.put(QStringLiteral("DIAGS/ENG00001.INF"),
+              "ENG_TYP = Drw\r\nSCL_PWR = 10 N\r\nSCL_TIM = 5 s\r\nNOM_IMP = 1 Ns\r\nENG_WGT = 20 g\r\n"
+              "PRP_WGT = 10 g\r\nEMT_WGT = 8 g\r\n\r\n");
+        h.put(QStringLiteral("DIAGS/ZZ.BMP"), "no picture");
+        auto f = StartWindow();
+        MessageAnswers answers(*f);
+        f->AscLstLodDiags();
+        ASSERT_EQ(f->NbrRow, 2);  // "Drw", "ZZ"
+        Key(*f, ui::key::Return);  // the drawing opens in the engine panel
+        Settle();
+        ASSERT_TRUE(f->CtrImg[3].Visible());
+        Click(f->CtrImg[2].Widget(), 100, 100);  // the diagram list over the open panel
+        Settle();
+        ASSERT_TRUE(f->LstPct.Visible());
+        RightOn(*f, 1);
+        ASSERT_NE(f->DiaPct.Width(), RoundHalfEven(7680 / 2.0));  // the panel now holds the preview
+        RightUp(*f);
+        if (escape) {
+            Key(*f, ui::key::Escape);
+        } else {
+            Key(*f, ui::key::Down);
+            Key(*f, ui::key::Return);
+        }
+        Settle();
+        EXPECT_EQ(answers.seen.size(), escape ? 0 : 1);
+        EXPECT_FALSE(f->DiaPct.Visible()) << escape;
+        EXPECT_FALSE(f->CtrImg[3].Visible()) << escape;
+        EXPECT_TRUE(f->CtrImg[2].Visible()) << escape;
+    }
 }
