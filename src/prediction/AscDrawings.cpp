@@ -151,6 +151,7 @@ void ASCENTS::DrawingPanel(int W, int H) {
     DiaPct.Line(600, 0, 600, H - 300, kWhite);
     DiaPct.Line(600, H - 300, W, H - 300, kWhite);
     DiaPct.SetDrawWidth(1);
+    EngineLabelSizes();
     EngValLbl[1].Move(30, 90);
     EngValLbl[2].Move(W - EngValLbl[1].Width() - 30, H - 240);
     EngCptLbl[3].Move(W - 2100, 90);

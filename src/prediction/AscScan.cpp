@@ -159,6 +159,7 @@ void ASCENTS::AscLodDiags() {
     DiaImg.SetVisible(true);
     ui::DoEvents();
 
+    EngineLabelSizes();
     EngValLbl[1].Move(30, 300);
     EngValLbl[2].Move(DiaPct.Width() - EngValLbl[1].Width() - 300, DiaPct.Height() - 300);
     const int tops[9] = {0, 0, 0, 90, 480, 720, 1110, 1350, 1590};

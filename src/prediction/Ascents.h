@@ -141,6 +141,8 @@ protected:
 private:
     void MakeModelPanel();
     void MakeEnginePanel();
+    // The value labels at their own sizes again (the previews size labels 1 and 3 to their texts).
+    void EngineLabelSizes();
     void MakeList();
     void MakeDrawing();
     void DrawingPanel(int W, int H);

@@ -206,3 +206,53 @@ TEST(AscPreview, APreviewOverAnOpenDrawingLeavesNothingToDigitize) {
         EXPECT_TRUE(f->CtrImg[2].Visible()) << escape;
     }
 }
+
+// The previews size labels 1 and 3 to their texts; an engine panel opened afterwards lays them
+// out as it does in a fresh window (label 2 placed by label 1's width, no name cut short).
+TEST(AscPreview, TheEnginePanelAfterAPreviewIsLaidOutAsWithout) {
+    struct Layout {
+        int w1, w3, left1, left2, left3;
+        bool operator==(const Layout&) const = default;
+    };
+    const auto layout = [](ASCENTS& f) {
+        return Layout{f.EngValLbl[1].Width(), f.EngValLbl[3].Width(), f.EngValLbl[1].Left(), f.EngValLbl[2].Left(),
+                      f.EngValLbl[3].Left()};
+    };
+    Layout fresh{}, freshPicture{};
+    for (const bool previewed : {false, true}) {
+        wintest::FreshScreen();
+        AscHome h;
+        h.put(QStringLiteral("MODELS/MDL00001.DAT"), "[ASCENTS-MODELS]\r\nMDL_NAM = M\r\nHGH_EJC = 7 m\r\n");
+        h.put(QStringLiteral("DIAGS/A.BMP"), Picture(100, 400));
+        h.put(QStringLiteral("DIAGS/A.INF"), "ENG_TYP = P\r\n\r\n");
+        auto f = StartWindow();
+        if (previewed) {
+            f->AscLstLodModels();
+            RightOn(*f, 1);
+            RightUp(*f);
+            Key(*f, ui::key::Escape);
+            f->AscLstLodDiags();
+            RightOn(*f, 1);
+            RightUp(*f);
+            Key(*f, ui::key::Escape);
+            Settle();
+        }
+        Click(f->CtrImg[1].Widget(), 100, 100);
+        Settle();
+        ASSERT_TRUE(f->DiaPct.Visible());
+        if (!previewed) fresh = layout(*f);
+        else EXPECT_TRUE(layout(*f) == fresh) << layout(*f).w1 << " " << fresh.w1 << " " << layout(*f).w3 << " " << fresh.w3;
+        // The picture's panel alike, after one more preview.
+        Click(f->CtrImg[2].Widget(), 100, 100);
+        Settle();
+        if (previewed) {
+            RightOn(*f, 1);
+            RightUp(*f);
+        }
+        Key(*f, ui::key::Return);
+        Settle();
+        ASSERT_TRUE(f->DiaImg.Visible());
+        if (!previewed) freshPicture = layout(*f);
+        else EXPECT_TRUE(layout(*f) == freshPicture) << layout(*f).w3 << " " << freshPicture.w3;
+    }
+}
