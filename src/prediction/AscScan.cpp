@@ -59,7 +59,8 @@ double Walk(const Pixels& p, double x, double from, double to) {
 
 const QString kRefused = QStringLiteral("- Image can not be scanned -¤");
 
-// A BMP file shorter than its header says: the layer would show the missing rows as black.
+// A BMP file shorter than its header says (the layer would show the missing rows as black),
+// or one wider or higher than a picture may be, refused before anything is allocated.
 bool CutBmp(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return true;
@@ -78,6 +79,8 @@ bool CutBmp(const QString& path) {
     const int bits = static_cast<uchar>(head[28]) | static_cast<uchar>(head[29]) << 8;
     const qint64 compression = u32(30);
     if (compression != 0 && compression != 3) return false;
+    // Beyond the size a picture may have it is refused anyway; the product below stays in range.
+    if (std::abs(w) > kMaxPixels || std::abs(h) > kMaxPixels) return true;
     const qint64 row = ((std::abs(w) * bits + 31) / 32) * 4;
     return off + row * std::abs(h) > size;
 }
