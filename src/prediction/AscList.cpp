@@ -482,6 +482,7 @@ void ASCENTS::AscLstRmvRecord() {
     --NbrRow;
     if (NbrRow <= 0) {
         LstPct.SetVisible(false);
+        ListLeft();
         return;
     }
     const int H = ui::Host::Get().ScreenHeight();

@@ -166,10 +166,11 @@ TEST(AscPreview, DiagramsShowThePictureOrTheScaledDrawingAboveTheScreensBottom) 
 }
 
 // The engine panel lends DiaPct to the previews: once a release on the list has hidden it and
-// the list is closed (by Escape, or by a picture that cannot be loaded), icon 3 must not
-// digitize what the preview left in the panel.
+// the list is closed (by Escape, by a picture that cannot be loaded, by deleting its last row),
+// icon 3 must not digitize what the preview left in the panel.
 TEST(AscPreview, APreviewOverAnOpenDrawingLeavesNothingToDigitize) {
-    for (const bool escape : {true, false}) {
+    enum Close { kEscape, kUnloadable, kDeleted };
+    for (const Close close : {kEscape, kUnloadable, kDeleted}) {
         wintest::FreshScreen();
         AscHome h;
         QByteArray line;
@@ -193,17 +194,21 @@ TEST(AscPreview, APreviewOverAnOpenDrawingLeavesNothingToDigitize) {
         RightOn(*f, 1);
         ASSERT_NE(f->DiaPct.Width(), RoundHalfEven(7680 / 2.0));  // the panel now holds the preview
         RightUp(*f);
-        if (escape) {
+        if (close == kEscape) {
             Key(*f, ui::key::Escape);
-        } else {
+        } else if (close == kUnloadable) {
             Key(*f, ui::key::Down);
             Key(*f, ui::key::Return);
+        } else {
+            Key(*f, ui::key::Delete);
+            Key(*f, ui::key::Delete);
         }
         Settle();
-        EXPECT_EQ(answers.seen.size(), escape ? 0 : 1);
-        EXPECT_FALSE(f->DiaPct.Visible()) << escape;
-        EXPECT_FALSE(f->CtrImg[3].Visible()) << escape;
-        EXPECT_TRUE(f->CtrImg[2].Visible()) << escape;
+        EXPECT_FALSE(f->LstPct.Visible()) << close;
+        EXPECT_EQ(answers.seen.size(), close == kUnloadable ? 1 : 0) << close;
+        EXPECT_FALSE(f->DiaPct.Visible()) << close;
+        EXPECT_FALSE(f->CtrImg[3].Visible()) << close;
+        EXPECT_TRUE(f->CtrImg[2].Visible()) << close;
     }
 }
 
