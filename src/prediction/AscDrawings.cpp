@@ -32,7 +32,7 @@ double Rnd(double x) { return RoundHalfEven(x); }
 
 // A value cut to two decimals as the panels show it, with its unit.
 QString Cut2(double x, const char* unit) {
-    return AscShownNumber(Fix(x * 100) / 100) + QLatin1String(unit);
+    return AscCutNumber(x, 2, false) + QLatin1String(unit);
 }
 
 }  // namespace

@@ -79,6 +79,28 @@ TEST(AscPreview, AnEnginesCurveWithItsCutLabels) {
     EXPECT_FALSE(f->DiaPct.Visible());
 }
 
+// Cut to one decimal from the value's own digits: 4.1 s stays "4,1 s" (4.1 x 10 in binary is
+// 40.99...), and 0.7 s "0,7 s".
+TEST(AscPreview, CutLabelsKeepTheDigitsTheValueHas) {
+    const struct {
+        const char* timWrk;
+        const char* label;
+    } cases[] = {{"4.1", "4,1 s"}, {".7", "0,7 s"}, {"2.39", "2,3 s"}};
+    for (const auto& c : cases) {
+        wintest::FreshScreen();
+        AscHome h;
+        h.put(QStringLiteral("ENGINES/ENG00001.DAT"),
+              EngineFile("A", Samples(10, 5000), QByteArray("TIM_WRK = ") + c.timWrk + " s\r\nMAX_PWR = 5 N\r\n"));
+        auto f = StartWindow();
+        f->AscLstLodEngines();
+        RightOn(*f, 1);
+        const float T = QByteArray(c.timWrk).toFloat();
+        EXPECT_EQ(f->DiaPct.Width(), RoundHalfEven(T * 750.0 + f->DiaPct.TextWidth(QString::fromUtf8(c.label)) + 90))
+            << c.label;
+        RightUp(*f);
+    }
+}
+
 TEST(AscPreview, ModelsShowTheirPictureAndHeight) {
     const struct {
         const char* what;
