@@ -32,7 +32,7 @@ double Rnd(double x) { return RoundHalfEven(x); }
 
 // A value cut to two decimals as the panels show it, with its unit.
 QString Cut2(double x, const char* unit) {
-    return AscShownNumber(Fix(x * 100) / 100) + QLatin1String(unit);
+    return AscCutNumber(x, 2, false) + QLatin1String(unit);
 }
 
 }  // namespace
@@ -151,6 +151,7 @@ void ASCENTS::DrawingPanel(int W, int H) {
     DiaPct.Line(600, 0, 600, H - 300, kWhite);
     DiaPct.Line(600, H - 300, W, H - 300, kWhite);
     DiaPct.SetDrawWidth(1);
+    EngineLabelSizes();
     EngValLbl[1].Move(30, 90);
     EngValLbl[2].Move(W - EngValLbl[1].Width() - 30, H - 240);
     EngCptLbl[3].Move(W - 2100, 90);
@@ -353,10 +354,11 @@ QString ASCENTS::JudgeImpulse(bool scanned, bool& accepted) {
     if (p >= 11) {
         QString m = QStringLiteral("- Impulse in this diagram is in") + StrInt(p) + QStringLiteral("% smaller ") +
                     (scanned ? QStringLiteral("than the NuminalImpulse -¤ ¤") : QStringLiteral("than the NominalImpulse -¤ ¤"));
+        // Without an impulse there is no axis end to suggest; the scanner's advice still holds.
+        m += tail;
         if (impH != 0) {
             EngValLbl[1].SetCaption(sugg);
-            m += scanned ? tail + QStringLiteral("A value of ") + sugg +
-                               QStringLiteral(" would be corresponent to the NominalImpulse.")
+            m += scanned ? QStringLiteral("A value of ") + sugg + QStringLiteral(" would be corresponent to the NominalImpulse.")
                          : QStringLiteral("A value of ") + sugg +
                                QStringLiteral(" for the end of the ThrustCo-ordinate would be corresponent to the NominalImpulse.");
         }

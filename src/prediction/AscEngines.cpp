@@ -19,6 +19,10 @@ const char* const kCaption[9] = {"", "", "", "Engine:", "Nominalmpulse:", "Delay
 
 }  // namespace
 
+void ASCENTS::EngineLabelSizes() {
+    for (int i = 1; i <= 8; ++i) EngValLbl[i].Move(EngValLbl[i].Left(), EngValLbl[i].Top(), i >= 3 ? 1400 : 1200, 255);
+}
+
 void ASCENTS::MakeEnginePanel() {
     DiaPct.SetVisible(false);
     DiaPct.SetBackColor(0);
@@ -36,14 +40,15 @@ void ASCENTS::MakeEnginePanel() {
         v.SetForeColor(kWhite);
         v.SetAlignment(i == 3 ? ui::Alignment::Left : ui::Alignment::Right);
         v.SetCaption(QString::fromLatin1(kUnit[i]));
-        if (i >= 3) v.Move(7500, 300 + 300 * (i - 3), 1400, 255);
-        else v.Move(i == 1 ? 60 : 4500, i == 1 ? 60 : 5400, 1200, 255);
+        if (i >= 3) v.Move(7500, 300 + 300 * (i - 3));
+        else v.Move(i == 1 ? 60 : 4500, i == 1 ? 60 : 5400);
         v.onMouseDown = [this, i](int, int, double, double) {
             AscSetEngValue(IdxVal);
             GoToEngineField(i);
         };
         v.onMouseMove = [this, i](int, int, double, double) { Hover(110 + i); };
     }
+    EngineLabelSizes();
     EngValShp.SetKind(ui::Shape::Kind::RoundedRectangle);
     EngValShp.SetBorderColor(kYellow);
     EngValShp.SetVisible(false);

@@ -28,6 +28,19 @@ QString AscShownNumber(double x, bool single) {
     return t;
 }
 
+QString AscCutNumber(double x, int decimals, bool single) {
+    QString t = (single ? SngText(static_cast<float>(x)) : DblText(x)).trimmed();
+    if (t.contains(QLatin1Char('E'), Qt::CaseInsensitive) || !std::isfinite(x)) {
+        const double p = std::pow(10.0, decimals);
+        return AscShownNumber(Fix(x * p) / p, single);
+    }
+    const qsizetype dot = t.indexOf(QLatin1Char('.'));
+    if (dot >= 0) t.truncate(std::min(t.size(), dot + 1 + decimals));
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    if (t.isEmpty() || t == QLatin1String("-")) t += QLatin1Char('0');
+    return AscShownNumber(t.toDouble(), single);
+}
+
 QString AscShownText(const QString& s) {
     QString t = s;
     for (QChar& c : t)

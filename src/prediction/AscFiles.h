@@ -40,6 +40,9 @@ double AscKeyNumber(const QString& text, const QString& key);
 
 // A number as the panels show it: no leading blank, "0" before a leading point, decimal comma.
 QString AscShownNumber(double x, bool single = true);
+// The same cut (not rounded) to `decimals` decimals. The cut works on the value's own digits (a
+// Single's or a Double's), so 4.1 stays 4,1 where 4.1 x 100 in binary is 409.99...
+QString AscCutNumber(double x, int decimals, bool single);
 // Texts read from files show codes below 32 as blanks; committed texts drop them.
 QString AscShownText(const QString& s);
 QString AscDropControls(const QString& s);

@@ -324,11 +324,7 @@ void ASCENTS::ListKeys(int& keyCode, int shift) {
     case 27:
         keyCode = 0;
         LstPct.SetVisible(false);
-        ShowIcons({2, 12}, {});
-        if (AscPct.Visible()) CtrImg[13].SetVisible(true);
-        DiaPct.SetEnabled(true);
-        AscPct.SetEnabled(true);
-        AscSetInfText(1);
+        ListLeft();
         if (AscPct.Visible() && AscValTxt.Visible()) AscValTxt.SetFocus();
         return;
     case 33:  // Page Up
@@ -442,6 +438,17 @@ void ASCENTS::ListMouse(int kind, int button, double y) {
     if ((button & ui::kRightButton) && SelRow != before) preview();
 }
 
+void ASCENTS::ListLeft() {
+    ShowIcons({2, 12}, {});
+    if (AscPct.Visible()) CtrImg[13].SetVisible(true);
+    // A release on the list hid the engine panel, and a preview may have drawn over it:
+    // there is no curve left to digitize until a diagram is opened again.
+    if (!DiaPct.Visible()) CtrImg[3].SetVisible(false);
+    DiaPct.SetEnabled(true);
+    AscPct.SetEnabled(true);
+    AscSetInfText(1);
+}
+
 void ASCENTS::Pick() {
     PickKind();
     RunPending();
@@ -475,6 +482,7 @@ void ASCENTS::AscLstRmvRecord() {
     --NbrRow;
     if (NbrRow <= 0) {
         LstPct.SetVisible(false);
+        ListLeft();
         return;
     }
     const int H = ui::Host::Get().ScreenHeight();

@@ -18,7 +18,7 @@ constexpr ui::Color kWhite = 0xFFFFFF, kRed = 0x0000FF;
 double Rnd(double x) { return RoundHalfEven(x); }
 
 // An axis value cut to one decimal with its unit.
-QString Cut1(double x, const char* unit) { return AscShownNumber(Fix(x * 10) / 10) + QLatin1String(unit); }
+QString Cut1(double x, const char* unit) { return AscCutNumber(x, 1, true) + QLatin1String(unit); }
 
 // The whole file with a line feed put in front; empty when it cannot be read.
 QString KeyText(const QString& dir, const QString& name) {

@@ -59,7 +59,8 @@ double Walk(const Pixels& p, double x, double from, double to) {
 
 const QString kRefused = QStringLiteral("- Image can not be scanned -¤");
 
-// A BMP file shorter than its header says: the layer would show the missing rows as black.
+// A BMP file shorter than its header says (the layer would show the missing rows as black),
+// or one wider or higher than a picture may be, refused before anything is allocated.
 bool CutBmp(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return true;
@@ -78,6 +79,8 @@ bool CutBmp(const QString& path) {
     const int bits = static_cast<uchar>(head[28]) | static_cast<uchar>(head[29]) << 8;
     const qint64 compression = u32(30);
     if (compression != 0 && compression != 3) return false;
+    // Beyond the size a picture may have it is refused anyway; the product below stays in range.
+    if (std::abs(w) > kMaxPixels || std::abs(h) > kMaxPixels) return true;
     const qint64 row = ((std::abs(w) * bits + 31) / 32) * 4;
     return off + row * std::abs(h) > size;
 }
@@ -112,11 +115,7 @@ void ASCENTS::AscLodDiags() {
     if (img.isNull()) {
         ReportRed(1200, 1500, QStringLiteral("- Image can not be loaded -¤") + AscShownText(name));
         WaitForMessage();
-        ShowIcons({2, 12}, {});
-        if (AscPct.Visible()) CtrImg[13].SetVisible(true);
-        DiaPct.SetEnabled(true);
-        AscPct.SetEnabled(true);
-        AscSetInfText(1);
+        ListLeft();
         return;
     }
     DiaPct.SetVisible(false);
@@ -163,6 +162,7 @@ void ASCENTS::AscLodDiags() {
     DiaImg.SetVisible(true);
     ui::DoEvents();
 
+    EngineLabelSizes();
     EngValLbl[1].Move(30, 300);
     EngValLbl[2].Move(DiaPct.Width() - EngValLbl[1].Width() - 300, DiaPct.Height() - 300);
     const int tops[9] = {0, 0, 0, 90, 480, 720, 1110, 1350, 1590};

@@ -141,6 +141,8 @@ protected:
 private:
     void MakeModelPanel();
     void MakeEnginePanel();
+    // The value labels at their own sizes again (the previews size labels 1 and 3 to their texts).
+    void EngineLabelSizes();
     void MakeList();
     void MakeDrawing();
     void DrawingPanel(int W, int H);
@@ -167,6 +169,8 @@ private:
     void AscLstScrList();
     void ListKeys(int& keyCode, int shift);
     void ListMouse(int kind, int button, double y);
+    // The icons and panels as the list leaves them when nothing is opened from it.
+    void ListLeft();
     void Pick();
     void PickKind();
     void RunCommand(int n);

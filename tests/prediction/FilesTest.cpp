@@ -250,3 +250,21 @@ TEST(AscEngineFile, AFailedStoreLeavesEveryFileAsItWas) {
     EXPECT_EQ(ReadBytes(h.file(QStringLiteral("ENGINES/ENG00001.DAT"))), OwnEngine("C6-3"));
     EXPECT_FALSE(QFile::exists(h.file(QStringLiteral("DIAGS/ENG00001.DRW"))));
 }
+
+// The panels' cut values: the peak thrust 2300 mN / 1000 is "2,3", not the "2,29" that
+// 2.3 x 100 = 229.99... would give; a cut never rounds up.
+TEST(AscShown, CutNumbersKeepTheValuesOwnDigits) {
+    const struct {
+        double x;
+        int decimals;
+        bool single;
+        const char* text;
+    } cases[] = {
+        {2300 / 1000.0, 2, false, "2,3"}, {4.1, 2, false, "4,1"},      {10.0 / 1.1, 2, false, "9,09"},
+        {12.5, 2, false, "12,5"},         {0.999, 2, false, "0,99"},   {0.7f, 1, true, "0,7"},
+        {1.85f, 1, true, "1,8"},          {12.3f, 1, true, "12,3"},    {0.04, 1, true, "0"},
+        {-2.39, 1, false, "-2,3"},        {5, 2, false, "5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AscCutNumber(c.x, c.decimals, c.single), QString::fromUtf8(c.text)) << c.x;
+}

@@ -79,6 +79,28 @@ TEST(AscPreview, AnEnginesCurveWithItsCutLabels) {
     EXPECT_FALSE(f->DiaPct.Visible());
 }
 
+// Cut to one decimal from the value's own digits: 4.1 s stays "4,1 s" (4.1 x 10 in binary is
+// 40.99...), and 0.7 s "0,7 s".
+TEST(AscPreview, CutLabelsKeepTheDigitsTheValueHas) {
+    const struct {
+        const char* timWrk;
+        const char* label;
+    } cases[] = {{"4.1", "4,1 s"}, {".7", "0,7 s"}, {"2.39", "2,3 s"}};
+    for (const auto& c : cases) {
+        wintest::FreshScreen();
+        AscHome h;
+        h.put(QStringLiteral("ENGINES/ENG00001.DAT"),
+              EngineFile("A", Samples(10, 5000), QByteArray("TIM_WRK = ") + c.timWrk + " s\r\nMAX_PWR = 5 N\r\n"));
+        auto f = StartWindow();
+        f->AscLstLodEngines();
+        RightOn(*f, 1);
+        const float T = QByteArray(c.timWrk).toFloat();
+        EXPECT_EQ(f->DiaPct.Width(), RoundHalfEven(T * 750.0 + f->DiaPct.TextWidth(QString::fromUtf8(c.label)) + 90))
+            << c.label;
+        RightUp(*f);
+    }
+}
+
 TEST(AscPreview, ModelsShowTheirPictureAndHeight) {
     const struct {
         const char* what;
@@ -163,4 +185,101 @@ TEST(AscPreview, DiagramsShowThePictureOrTheScaledDrawingAboveTheScreensBottom) 
     RightOn(*f, 2);
     EXPECT_FALSE(f->DiaPct.Visible());
     RightUp(*f);
+}
+
+// The engine panel lends DiaPct to the previews: once a release on the list has hidden it and
+// the list is closed (by Escape, by a picture that cannot be loaded, by deleting its last row),
+// icon 3 must not digitize what the preview left in the panel.
+TEST(AscPreview, APreviewOverAnOpenDrawingLeavesNothingToDigitize) {
+    enum Close { kEscape, kUnloadable, kDeleted };
+    for (const Close close : {kEscape, kUnloadable, kDeleted}) {
+        wintest::FreshScreen();
+        AscHome h;
+        QByteArray line;
+        for (int k = 0; k <= 10; ++k)
+            line += " " + QByteArray::number(384 * k) + "  " + QByteArray::number(k % 10 ? 3000 : 60) + " ";
+        h.put(QStringLiteral("DIAGS/ENG00001.DRW"), line + "\r\n");
+        h.put(QStringLiteral("DIAGS/ENG00001.INF"),
+              "ENG_TYP = Drw\r\nSCL_PWR = 10 N\r\nSCL_TIM = 5 s\r\nNOM_IMP = 1 Ns\r\nENG_WGT = 20 g\r\n"
+              "PRP_WGT = 10 g\r\nEMT_WGT = 8 g\r\n\r\n");
+        h.put(QStringLiteral("DIAGS/ZZ.BMP"), "no picture");
+        auto f = StartWindow();
+        MessageAnswers answers(*f);
+        f->AscLstLodDiags();
+        ASSERT_EQ(f->NbrRow, 2);  // "Drw", "ZZ"
+        Key(*f, ui::key::Return);  // the drawing opens in the engine panel
+        Settle();
+        ASSERT_TRUE(f->CtrImg[3].Visible());
+        Click(f->CtrImg[2].Widget(), 100, 100);  // the diagram list over the open panel
+        Settle();
+        ASSERT_TRUE(f->LstPct.Visible());
+        RightOn(*f, 1);
+        ASSERT_NE(f->DiaPct.Width(), RoundHalfEven(7680 / 2.0));  // the panel now holds the preview
+        RightUp(*f);
+        if (close == kEscape) {
+            Key(*f, ui::key::Escape);
+        } else if (close == kUnloadable) {
+            Key(*f, ui::key::Down);
+            Key(*f, ui::key::Return);
+        } else {
+            Key(*f, ui::key::Delete);
+            Key(*f, ui::key::Delete);
+        }
+        Settle();
+        EXPECT_FALSE(f->LstPct.Visible()) << close;
+        EXPECT_EQ(answers.seen.size(), close == kUnloadable ? 1 : 0) << close;
+        EXPECT_FALSE(f->DiaPct.Visible()) << close;
+        EXPECT_FALSE(f->CtrImg[3].Visible()) << close;
+        EXPECT_TRUE(f->CtrImg[2].Visible()) << close;
+    }
+}
+
+// The previews size labels 1 and 3 to their texts; an engine panel opened afterwards lays them
+// out as it does in a fresh window (label 2 placed by label 1's width, no name cut short).
+TEST(AscPreview, TheEnginePanelAfterAPreviewIsLaidOutAsWithout) {
+    struct Layout {
+        int w1, w3, left1, left2, left3;
+        bool operator==(const Layout&) const = default;
+    };
+    const auto layout = [](ASCENTS& f) {
+        return Layout{f.EngValLbl[1].Width(), f.EngValLbl[3].Width(), f.EngValLbl[1].Left(), f.EngValLbl[2].Left(),
+                      f.EngValLbl[3].Left()};
+    };
+    Layout fresh{}, freshPicture{};
+    for (const bool previewed : {false, true}) {
+        wintest::FreshScreen();
+        AscHome h;
+        h.put(QStringLiteral("MODELS/MDL00001.DAT"), "[ASCENTS-MODELS]\r\nMDL_NAM = M\r\nHGH_EJC = 7 m\r\n");
+        h.put(QStringLiteral("DIAGS/A.BMP"), Picture(100, 400));
+        h.put(QStringLiteral("DIAGS/A.INF"), "ENG_TYP = P\r\n\r\n");
+        auto f = StartWindow();
+        if (previewed) {
+            f->AscLstLodModels();
+            RightOn(*f, 1);
+            RightUp(*f);
+            Key(*f, ui::key::Escape);
+            f->AscLstLodDiags();
+            RightOn(*f, 1);
+            RightUp(*f);
+            Key(*f, ui::key::Escape);
+            Settle();
+        }
+        Click(f->CtrImg[1].Widget(), 100, 100);
+        Settle();
+        ASSERT_TRUE(f->DiaPct.Visible());
+        if (!previewed) fresh = layout(*f);
+        else EXPECT_TRUE(layout(*f) == fresh) << layout(*f).w1 << " " << fresh.w1 << " " << layout(*f).w3 << " " << fresh.w3;
+        // The picture's panel alike, after one more preview.
+        Click(f->CtrImg[2].Widget(), 100, 100);
+        Settle();
+        if (previewed) {
+            RightOn(*f, 1);
+            RightUp(*f);
+        }
+        Key(*f, ui::key::Return);
+        Settle();
+        ASSERT_TRUE(f->DiaImg.Visible());
+        if (!previewed) freshPicture = layout(*f);
+        else EXPECT_TRUE(layout(*f) == freshPicture) << layout(*f).w3 << " " << freshPicture.w3;
+    }
 }

@@ -347,3 +347,29 @@ TEST(AscScan, ACurveTooLongOrTooStrongToKeepIsRefusedOnItsField) {
         }
     }
 }
+
+// A trace just above the time axis: its samples sum to less than 0.01 Ns. The "smaller"
+// message loses only its suggestion, not the advice before it, and label 1 stays as it was.
+TEST(AscScan, AScanOfNoImpulseKeepsItsAdviceButSuggestsNothing) {
+    wintest::FreshScreen();
+    AscHome h;
+    QImage img(600, 400, QImage::Format_RGB32);
+    img.fill(Qt::black);
+    Fill(img, 45, 370, 560, 371);
+    Fill(img, 45, 20, 46, 371);
+    Fill(img, 48, 362, 400, 363);
+    h.put(QStringLiteral("DIAGS/LOW.BMP"), Bmp(img));
+    h.put(QStringLiteral("DIAGS/LOW.INF"), "ENG_TYP = Low\r\nSCL_PWR = 1 N\r\nSCL_TIM = 1 s\r\nNOM_IMP = 0.1 Ns\r\n"
+                                           "ENG_WGT = 20 g\r\nPRP_WGT = 10 g\r\nEMT_WGT = 8 g\r\n\r\n");
+    auto f = Open(QStringLiteral("LOW.BMP"));
+    MessageAnswers answers(*f);
+    Scan(*f);
+    ASSERT_EQ(answers.seen.size(), 1);
+    EXPECT_GT(f->eng.NbrPwr, 0);
+    EXPECT_EQ(f->eng.DiaImp, 0.0f);
+    EXPECT_EQ(answers.seen[0], QStringLiteral("- Impulse in this diagram is in 100% smaller than the NuminalImpulse -¤ ¤") +
+                                   QStringLiteral("Maybe the value of the NominalImpulse must be corrected or one of the ") +
+                                   QStringLiteral("values for the end of co-ordinates is wrong. "));
+    EXPECT_EQ(f->EngValLbl[1].Caption(), QStringLiteral("1 N"));
+    EXPECT_EQ(f->IdxVal, 1);
+}
