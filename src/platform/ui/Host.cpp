@@ -256,6 +256,10 @@ void Host::Activate(Form* f) {
     if (!modal_.empty() && modal_.back() != f) return;
     Form* old = active_;
     active_ = f;
+    // Each form is a window of its own on the desktop: the window system's focus goes along,
+    // also where no window manager hands it on when a window closes.
+    if (kind_ == HostKind::Desktop && f->widget_->isVisible() && !f->widget_->isActiveWindow())
+        f->widget_->activateWindow();
     if (old && old->IsLoaded()) old->OnDeactivate();
     if (active_ == f && f->IsLoaded()) f->OnActivate();
 }
