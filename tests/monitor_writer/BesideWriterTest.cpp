@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -175,6 +176,8 @@ TEST(BesideWriter, EveryRowIsWholeAndAKilledWritersHalfCommitIsNeverSeen) {
     // directory hold what they held beside the writer, less what the writers changed.
     const std::map<QString, QString> after = Files(home.path());
     for (const auto& [path, stamp] : after) {
+        // The writer killed above may leave the temporary file of a KVR.MNT it was writing.
+        if (QFileInfo(path).fileName().startsWith(QLatin1String("KVR.MNT."))) continue;
         EXPECT_TRUE(withWriter.count(path)) << "a new file " << qPrintable(path);
         const bool own = path.endsWith(QLatin1String("KVR.INI")) ||
                          path.endsWith(QLatin1String("KVRWATCH.EXE"));
