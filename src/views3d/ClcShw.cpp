@@ -46,33 +46,11 @@ void ClcShw::StoreCamera() {
 }
 
 void ClcShw::SaveCamera() {
-    // Into the row of the flight the view shows; a failure, or no row, saves nothing and the
-    // view closes all the same.
-    try {
-        if (!ObjDbs) return;
-        const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
-        ObjRst = ObjDbs->OpenRecordset(
-            QStringLiteral("SELECT * FROM kvr_fly WHERE cnt_index = ? AND cmp_index = ? AND "
-                           "fly_index = ?"),
-            db::OpenMode::Updatable,
-            db::Params{db::Value(notedCnt), db::Value(notedStart), db::Value(notedFly)});
-        if (!ObjRst->Eof()) {
-            ObjRst->Edit();
-            ObjRst->SetField(QStringLiteral("xxx_obs"), int64_t(std::floor(XxxObsFly)));
-            ObjRst->SetField(QStringLiteral("zzz_obs"), int64_t(std::floor(ZzzObsFly)));
-            ObjRst->SetField(QStringLiteral("yyy_obs"), int64_t(std::floor(YyyObsFly)));
-            ObjRst->SetField(QStringLiteral("wdt_foc"), float(WdtFocFly / sw));
-            ObjRst->SetField(QStringLiteral("lft_scc"), float(LftSccFly / sw));
-            ObjRst->SetField(QStringLiteral("top_scc"), float(TopSccFly / sh));
-            ObjRst->Update();
-        }
-    } catch (...) {
-    }
-    try {
-        if (ObjRst) ObjRst->Close();
-    } catch (...) {
-    }
-    ObjRst.reset();
+    // Into the row of the flight the view shows.
+    WriteCamera(QStringLiteral("SELECT * FROM kvr_fly WHERE cnt_index = ? AND cmp_index = ? AND "
+                               "fly_index = ?"),
+                db::Params{db::Value(notedCnt), db::Value(notedStart), db::Value(notedFly)},
+                {XxxObsFly, YyyObsFly, ZzzObsFly, WdtFocFly, LftSccFly, TopSccFly});
 }
 
 void ClcShw::ClcShwLodForm() {

@@ -69,29 +69,9 @@ void StcShw::StoreCamera() {
 }
 
 void StcShw::SaveCamera() {
-    // A failed save is not reported: the view closes all the same.
-    try {
-        if (!ObjDbs) return;
-        const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
-        ObjRst = ObjDbs->OpenRecordset(QStringLiteral("SELECT * FROM kvr_cnt WHERE cnt_index = ?"),
-                                       db::OpenMode::Updatable, db::Params{db::Value(IdxCnt)});
-        if (!ObjRst->Eof()) {
-            ObjRst->Edit();
-            ObjRst->SetField(QStringLiteral("xxx_obs"), int64_t(std::floor(XxxObsCnt)));
-            ObjRst->SetField(QStringLiteral("zzz_obs"), int64_t(std::floor(ZzzObsCnt)));
-            ObjRst->SetField(QStringLiteral("yyy_obs"), int64_t(std::floor(YyyObsCnt)));
-            ObjRst->SetField(QStringLiteral("wdt_foc"), float(WdtFocCnt / sw));
-            ObjRst->SetField(QStringLiteral("lft_scc"), float(LftSccCnt / sw));
-            ObjRst->SetField(QStringLiteral("top_scc"), float(TopSccCnt / sh));
-            ObjRst->Update();
-        }
-    } catch (...) {
-    }
-    try {
-        if (ObjRst) ObjRst->Close();
-    } catch (...) {
-    }
-    ObjRst.reset();
+    WriteCamera(QStringLiteral("SELECT * FROM kvr_cnt WHERE cnt_index = ?"),
+                db::Params{db::Value(IdxCnt)},
+                {XxxObsCnt, YyyObsCnt, ZzzObsCnt, WdtFocCnt, LftSccCnt, TopSccCnt});
 }
 
 void StcShw::OnLoad() {

@@ -871,6 +871,31 @@ int View3d::GetStcDown() const {
     return best;
 }
 
+void View3d::WriteCamera(const QString& select, const db::Params& params,
+                         const view3d::Camera& c) {
+    try {
+        if (!ObjDbs) return;
+        const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
+        ObjRst = ObjDbs->OpenRecordset(select, db::OpenMode::Updatable, params);
+        if (!ObjRst->Eof()) {
+            ObjRst->Edit();
+            ObjRst->SetField(QStringLiteral("xxx_obs"), int64_t(std::floor(c.xObs)));
+            ObjRst->SetField(QStringLiteral("zzz_obs"), int64_t(std::floor(c.zObs)));
+            ObjRst->SetField(QStringLiteral("yyy_obs"), int64_t(std::floor(c.yObs)));
+            ObjRst->SetField(QStringLiteral("wdt_foc"), float(c.focalWidth / sw));
+            ObjRst->SetField(QStringLiteral("lft_scc"), float(c.lftScc / sw));
+            ObjRst->SetField(QStringLiteral("top_scc"), float(c.topScc / sh));
+            ObjRst->Update();
+        }
+    } catch (...) {
+    }
+    try {
+        if (ObjRst) ObjRst->Close();
+    } catch (...) {
+    }
+    ObjRst.reset();
+}
+
 int View3d::GetStcNext() const { return IdxFoc >= scene.n ? 0 : IdxFoc + 1; }
 int View3d::GetStcPrevious() const { return IdxFoc <= 0 ? scene.n : IdxFoc - 1; }
 

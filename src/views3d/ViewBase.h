@@ -6,6 +6,7 @@
 //
 // A close (Esc in idle, Alt+F4, the window system) while a handler runs only stops the loops;
 // the view unloads, saving its camera, once the outermost handler has returned.
+#include "platform/dbase/Value.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 #include "views3d/ColourEditor.h"
@@ -107,6 +108,11 @@ protected:
     // Writes the camera back into the view's globals, and on closing into its table row.
     virtual void StoreCamera() = 0;
     virtual void SaveCamera() = 0;
+    // Writes the camera (x, y, z in whole metres; focal width, left and top as fractions of the
+    // screen) into the first row the select finds; a failure, or no row, writes nothing and is
+    // not reported: the view closes all the same.
+    static void WriteCamera(const QString& select, const db::Params& params,
+                            const view3d::Camera& c);
 
     // The common part of the load: layout, camera check (the caller loaded `cam`).
     void LayView();
