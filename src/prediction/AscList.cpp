@@ -69,24 +69,58 @@ static void SortRows(QStringList& rows) {
     std::stable_sort(rows.begin() + 1, rows.end(), RowBefore);
 }
 
-void ASCENTS::AscLstLodModels() {
-    AscPct.SetEnabled(false);
-    TxtRow = {QString()};
-    int skipped = 0;
-    for (const QString& name : ListFiles(DirMdl, QStringLiteral("MDL?????.DAT"))) {
-        const std::optional<QString> text = ReadTextFile(JoinPath(DirMdl, name));
+namespace {
+
+// What a row of a stored model or engine shows: its name key, and "<label><date> at <time>".
+struct RowKeys {
+    QString name, label, date, time;
+};
+
+// The rows (from 1; row 0 stays empty) of the files of one kind that have a name; files past
+// the list's room are only counted in skipped.
+QStringList StoredRows(const QString& dir, const QString& pattern, const QString& section,
+                       const RowKeys& keys, int& skipped) {
+    QStringList rows{QString()};
+    for (const QString& name : ListFiles(dir, pattern)) {
+        const std::optional<QString> text = ReadTextFile(JoinPath(dir, name));
         if (!text) continue;
-        const QString body = kvr::AscGetSection(*text, QStringLiteral("ASCENTS-MODELS"));
-        const QString nam = kvr::AscGetOption(body, QStringLiteral("MDL_NAM"));
+        const QString body = kvr::AscGetSection(*text, section);
+        const QString nam = kvr::AscGetOption(body, keys.name);
         if (nam.isEmpty()) continue;
-        if (TxtRow.size() > kMaxRows) {
+        if (rows.size() > kMaxRows) {
             ++skipped;
             continue;
         }
-        TxtRow << Row(AscShownText(nam), QStringLiteral("Defined: ") + AscShownText(kvr::AscGetOption(body, QStringLiteral("DEF_DTM"))) +
-                                             QStringLiteral(" at ") + AscShownText(kvr::AscGetOption(body, QStringLiteral("DEF_TIM"))),
-                      name);
+        rows << Row(AscShownText(nam),
+                    keys.label + AscShownText(kvr::AscGetOption(body, keys.date)) +
+                        QStringLiteral(" at ") + AscShownText(kvr::AscGetOption(body, keys.time)),
+                    name);
     }
+    return rows;
+}
+
+// The rows read, sorted and shown as a list of the kind; a notice when files were left out.
+void ShowRows(ASCENTS& f, const QString& kind, int skipped) {
+    SortRows(f.TxtRow);
+    f.KndLst = kind;
+    f.AscLstLodList();
+    if (skipped > 0) {
+        f.MsgPct.SetForeColor(0x00FFFF);
+        f.MsgTmr.SetInterval(10000);
+        QString t = QStringLiteral("- Only the first 999 files are listed -¤ ¤");
+        f.AscShwMassage(600, 600, t);
+    }
+}
+
+}  // namespace
+
+void ASCENTS::AscLstLodModels() {
+    AscPct.SetEnabled(false);
+    int skipped = 0;
+    TxtRow = StoredRows(DirMdl, QStringLiteral("MDL?????.DAT"), QStringLiteral("ASCENTS-MODELS"),
+                        {QStringLiteral("MDL_NAM"), QStringLiteral("Defined: "),
+                         QStringLiteral("DEF_DTM"), QStringLiteral("DEF_TIM")},
+                        skipped);
     NbrRow = static_cast<int>(TxtRow.size()) - 1;
     if (NbrRow == 0) {
         LstPct.SetVisible(false);
@@ -98,37 +132,18 @@ void ASCENTS::AscLstLodModels() {
         CtrImg[12].SetVisible(true);
         return;
     }
-    SortRows(TxtRow);
-    KndLst = QStringLiteral("MDL");
-    AscLstLodList();
-    if (skipped > 0) {
-        MsgPct.SetForeColor(0x00FFFF);
-        MsgTmr.SetInterval(10000);
-        QString t = QStringLiteral("- Only the first 999 files are listed -¤ ¤");
-        AscShwMassage(600, 600, t);
-    }
+    ShowRows(*this, QStringLiteral("MDL"), skipped);
 }
 
 void ASCENTS::AscLstLodEngines() {
     AscPct.SetEnabled(false);
     HideMessage();
     ui::DoEvents();
-    TxtRow = {QString()};
     int skipped = 0;
-    for (const QString& name : ListFiles(DirEng, QStringLiteral("ENG?????.DAT"))) {
-        const std::optional<QString> text = ReadTextFile(JoinPath(DirEng, name));
-        if (!text) continue;
-        const QString body = kvr::AscGetSection(*text, QStringLiteral("ASCENTS-ENGINES"));
-        const QString typ = kvr::AscGetOption(body, QStringLiteral("ENG_TYP"));
-        if (typ.isEmpty()) continue;
-        if (TxtRow.size() > kMaxRows) {
-            ++skipped;
-            continue;
-        }
-        TxtRow << Row(AscShownText(typ), QStringLiteral("Scanned: ") + AscShownText(kvr::AscGetOption(body, QStringLiteral("SCN_DTM"))) +
-                                             QStringLiteral(" at ") + AscShownText(kvr::AscGetOption(body, QStringLiteral("SCN_TIM"))),
-                      name);
-    }
+    TxtRow = StoredRows(DirEng, QStringLiteral("ENG?????.DAT"), QStringLiteral("ASCENTS-ENGINES"),
+                        {QStringLiteral("ENG_TYP"), QStringLiteral("Scanned: "),
+                         QStringLiteral("SCN_DTM"), QStringLiteral("SCN_TIM")},
+                        skipped);
     NbrRow = static_cast<int>(TxtRow.size()) - 1;
     if (NbrRow == 0) {
         LstPct.SetVisible(false);
@@ -140,15 +155,7 @@ void ASCENTS::AscLstLodEngines() {
         if (AscPct.Visible()) CtrImg[13].SetVisible(true);
         return;
     }
-    SortRows(TxtRow);
-    KndLst = QStringLiteral("ENG");
-    AscLstLodList();
-    if (skipped > 0) {
-        MsgPct.SetForeColor(0x00FFFF);
-        MsgTmr.SetInterval(10000);
-        QString t = QStringLiteral("- Only the first 999 files are listed -¤ ¤");
-        AscShwMassage(600, 600, t);
-    }
+    ShowRows(*this, QStringLiteral("ENG"), skipped);
 }
 
 void ASCENTS::AscLstLodDiags() {
@@ -193,15 +200,7 @@ void ASCENTS::AscLstLodDiags() {
         AscPct.SetEnabled(true);
         return;
     }
-    SortRows(TxtRow);
-    KndLst = QStringLiteral("DIA");
-    AscLstLodList();
-    if (skipped > 0) {
-        MsgPct.SetForeColor(0x00FFFF);
-        MsgTmr.SetInterval(10000);
-        QString t = QStringLiteral("- Only the first 999 files are listed -¤ ¤");
-        AscShwMassage(600, 600, t);
-    }
+    ShowRows(*this, QStringLiteral("DIA"), skipped);
 }
 
 void ASCENTS::AscLstLodList() {
