@@ -3,6 +3,7 @@
 // the sight lines toward the flight) for 99 stations 150 m to 1,500 m out, flat and stereo,
 // side by side with the window layer drawing as many plain lines as the frame makes drawing
 // calls. The goal: well within the 0.02-s step of the camera loops.
+#include "BenchCanvas.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Host.h"
 #include "views3d/engine/Flight.h"
@@ -21,29 +22,7 @@ namespace {
 
 using namespace kvr;
 using namespace kvr::view3d;
-
-class CountingForm : public ui::Form {
-public:
-    long calls = 0;
-
-protected:
-    void DoLine(double x1, double y1, double x2, double y2, ui::Color c) override {
-        ++calls;
-        Form::DoLine(x1, y1, x2, y2, c);
-    }
-    void DoPoint(double x, double y, ui::Color c) override {
-        ++calls;
-        Form::DoPoint(x, y, c);
-    }
-    void DoBox(double x1, double y1, double x2, double y2, ui::Color o, ui::Color f) override {
-        ++calls;
-        Form::DoBox(x1, y1, x2, y2, o, f);
-    }
-    void DoCircle(double x, double y, double r, ui::Color o, ui::Color f) override {
-        ++calls;
-        Form::DoCircle(x, y, r, o, f);
-    }
-};
+using namespace kvr::viewbench;
 
 CountingForm* gForm = nullptr;
 Scene gScene;
@@ -95,10 +74,6 @@ void MakeFlight() {
     gLook[1].colD3d[1][2] = 0x0000B3;
 }
 
-void Keep(double& best, double v) {
-    if (best == 0 || v < best) best = v;
-}
-
 // Arg: 0 flat, 1 stereo.
 void BM_FlightFrame(benchmark::State& state) {
     const int m = int(state.range(0));
@@ -118,7 +93,7 @@ void BM_FlightFrame(benchmark::State& state) {
         DrwLncSite(*gForm, gLook[m], gPr, gScene, st, false, flat::GroundFlight);
         DrwRing(*gForm, gLook[m], gPr, gScene, st);
         DrwFlightVisLines(*gForm, gLook[m], gPr, gScene, st, gEnds, gSteps);
-        Keep(gFrame[m], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        Keep(gFrame[m], SecondsSince(t0));
         gCalls[m] = gForm->calls;
     }
 }
@@ -126,17 +101,7 @@ void BM_FlightFrame(benchmark::State& state) {
 void BM_PlainLines(benchmark::State& state) {
     const int m = int(state.range(0));
     std::mt19937 rnd(7);
-    std::uniform_real_distribution<double> x(600, 14000), y(600, 10000);
-    gForm->SetAutoRedraw(true);
-    for (auto _ : state) {
-        gForm->Cls();
-        const auto t0 = std::chrono::steady_clock::now();
-        for (long k = 0; k < gCalls[m]; ++k) {
-            const double a = x(rnd), b = y(rnd);
-            gForm->Line(a, b, a + 90, b - 45, 0x00FFFF);
-        }
-        Keep(gLines[m], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
+    for (auto _ : state) Keep(gLines[m], PlainLines(*gForm, gCalls[m], rnd));
 }
 
 BENCHMARK(BM_FlightFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);

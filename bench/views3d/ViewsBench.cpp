@@ -3,6 +3,7 @@
 // with the window layer drawing as many plain lines as the frame makes drawing calls; and one
 // camera pass's step redraw (horizon aside: every symbol and number erased, projected, drawn).
 // The goal: both well within the 0.02-s step of the loops.
+#include "BenchCanvas.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Host.h"
 #include "views3d/engine/Projection.h"
@@ -19,26 +20,7 @@ namespace {
 
 using namespace kvr;
 using namespace kvr::view3d;
-
-// A full-screen form that counts the drawing calls that reach it.
-class CountingForm : public ui::Form {
-public:
-    long calls = 0;
-
-protected:
-    void DoLine(double x1, double y1, double x2, double y2, ui::Color c) override {
-        ++calls;
-        Form::DoLine(x1, y1, x2, y2, c);
-    }
-    void DoPoint(double x, double y, ui::Color c) override {
-        ++calls;
-        Form::DoPoint(x, y, c);
-    }
-    void DoBox(double x1, double y1, double x2, double y2, ui::Color o, ui::Color f) override {
-        ++calls;
-        Form::DoBox(x1, y1, x2, y2, o, f);
-    }
-};
+using namespace kvr::viewbench;
 
 CountingForm* gForm = nullptr;
 Scene gScene;
@@ -88,10 +70,6 @@ SceneState Projected() {
     return st;
 }
 
-void Keep(double& best, double v) {
-    if (best == 0 || v < best) best = v;
-}
-
 // Arg: 0 flat, 1 stereo.
 void BM_SiteFrame(benchmark::State& state) {
     const int m = int(state.range(0));
@@ -103,7 +81,7 @@ void BM_SiteFrame(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         DrwLncSite(*gForm, gLook[m], gPr, gScene, st);
         DrwVisLines(*gForm, gLook[m], gPr, gScene, st, {});
-        Keep(gFrame[m], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        Keep(gFrame[m], SecondsSince(t0));
         gCalls[m] = gForm->calls;
     }
 }
@@ -112,17 +90,7 @@ void BM_SiteFrame(benchmark::State& state) {
 void BM_PlainLines(benchmark::State& state) {
     const int m = int(state.range(0));
     std::mt19937 rnd(7);
-    std::uniform_real_distribution<double> x(600, 14000), y(600, 10000);
-    gForm->SetAutoRedraw(true);
-    for (auto _ : state) {
-        gForm->Cls();
-        const auto t0 = std::chrono::steady_clock::now();
-        for (long k = 0; k < gCalls[m]; ++k) {
-            const double a = x(rnd), b = y(rnd);
-            gForm->Line(a, b, a + 90, b - 45, 0x00FFFF);
-        }
-        Keep(gLines[m], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-    }
+    for (auto _ : state) Keep(gLines[m], PlainLines(*gForm, gCalls[m], rnd));
 }
 
 // One pass of a camera loop: the moving elements erased, projected again and drawn, on the
@@ -147,7 +115,7 @@ void BM_StepRedraw(benchmark::State& state) {
             DrwStcNumber(*gForm, gLook[m], st, i, true);
             DrwLncPosition(*gForm, gLook[m], st.pos[0], true);
         }
-        Keep(gStep[m], std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        Keep(gStep[m], SecondsSince(t0));
     }
 }
 
