@@ -6,6 +6,8 @@
 #include "core/Pictures.h"
 #include "core/WorkWindows.h"
 #include "platform/files/Numbers.h"
+#include "platform/ui/Host.h"
+#include "platform/ui/Keys.h"
 
 #include <QPixmap>
 
@@ -402,6 +404,27 @@ bool UnlWrkForm() {
         }
     }
     return false;
+}
+
+bool MoveNoticeByKey(ui::Form& f, int keyCode) {
+    const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
+    switch (keyCode) {
+    case ui::key::Home: f.Move(90, 90); return true;
+    case ui::key::End: f.Move(sw - f.Width() - 90, sh - f.Height() - 90); return true;
+    case ui::key::Left: f.Move(f.Left() - 50, f.Top()); return true;
+    case ui::key::Right: f.Move(f.Left() + 50, f.Top()); return true;
+    case ui::key::Up: f.Move(f.Left(), f.Top() - 50); return true;
+    case ui::key::Down: f.Move(f.Left(), f.Top() + 50); return true;
+    default: return false;
+    }
+}
+
+void ShrinkNotice(ui::Form& f) {
+    while (f.Height() > 60) {
+        f.Move(f.Left() + 30, f.Top() + 30, f.Width() - 60, f.Height() - 60);
+        QWidget* w = f.Widget();
+        if (w && w->parentWidget()) w->parentWidget()->repaint(w->geometry());
+    }
 }
 
 }  // namespace kvr

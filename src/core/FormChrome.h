@@ -125,6 +125,13 @@ void ZomFrmOpen(ui::Form& f, double LFTfrm, double TOPfrm, double WDTfrm, double
 // and hides it.
 void ZomFrmClose(ui::Form& f, double LFTtrg, double TOPtrg);
 
+// The Alt keys that move a notice window: Home to the top left and End to the bottom right
+// corner of the screen (90 twips in), the arrows by 50 twips. False for any other key.
+bool MoveNoticeByKey(ui::Form& f, int keyCode);
+// Shrinks a closing notice window toward its centre, 30 twips a side a step without waiting,
+// each step painted at once so that it shows.
+void ShrinkNotice(ui::Form& f);
+
 // Unloads the first open work window in the order calculations, flights, stations, results.
 // False when none was open.
 bool UnlWrkForm();

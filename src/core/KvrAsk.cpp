@@ -1,6 +1,7 @@
 #include "KvrAsk.h"
 
 #include "core/Colours.h"
+#include "core/FormChrome.h"
 #include "core/Language.h"
 #include "core/Globals.h"
 #include "core/Pictures.h"
@@ -155,17 +156,8 @@ void KvrAsk::OnKeyDown(int& keyCode, int shift) {
     const int code = keyCode;
     keyCode = 0;
     if (shift == ui::kAltMask) {
-        const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
-        switch (code) {
-        case ui::key::F4: Answer(0); break;
-        case ui::key::Home: Move(90, 90); break;
-        case ui::key::End: Move(sw - Width() - 90, sh - Height() - 90); break;
-        case ui::key::Left: Move(Left() - 50, Top()); break;
-        case ui::key::Right: Move(Left() + 50, Top()); break;
-        case ui::key::Up: Move(Left(), Top() - 50); break;
-        case ui::key::Down: Move(Left(), Top() + 50); break;
-        default: break;
-        }
+        if (code == ui::key::F4) Answer(0);
+        else MoveNoticeByKey(*this, code);
         return;
     }
     switch (code) {

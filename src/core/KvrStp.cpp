@@ -1,6 +1,7 @@
 #include "KvrStp.h"
 
 #include "core/Colours.h"
+#include "core/FormChrome.h"
 #include "core/Globals.h"
 #include "core/Pictures.h"
 #include "platform/files/Numbers.h"
@@ -112,13 +113,7 @@ void KvrStp::OnUnload(bool&) {
     HdrImg().SetVisible(false);
     SetAutoRedraw(true);
     Cls();
-    // The window shrinks toward its centre in steps that follow each other without waiting;
-    // each step is painted at once so that it shows.
-    while (Height() > 60) {
-        Move(Left() + 30, Top() + 30, Width() - 60, Height() - 60);
-        QWidget* w = Widget();
-        if (w && w->parentWidget()) w->parentWidget()->repaint(w->geometry());
-    }
+    ShrinkNotice(*this);
 }
 
 void KvrStp::OnKeyDown(int& keyCode, int shift) {
@@ -127,20 +122,9 @@ void KvrStp::OnKeyDown(int& keyCode, int shift) {
         Unload();
         return;
     }
-    const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
-    switch (keyCode) {
-    case ui::key::Home: Move(90, 90); break;
-    case ui::key::End: Move(sw - Width() - 90, sh - Height() - 90); break;
-    case ui::key::Left: Move(Left() - 50, Top()); break;
-    case ui::key::Right: Move(Left() + 50, Top()); break;
-    case ui::key::Up: Move(Left(), Top() - 50); break;
-    case ui::key::Down: Move(Left(), Top() + 50); break;
-    case ui::key::F4:
-        // Alt+F4 closes the message only, as Esc does; the program goes on.
-        Unload();
-        break;
-    default: break;
-    }
+    // Alt+F4 closes the message only, as Esc does; the program goes on.
+    if (keyCode == ui::key::F4) Unload();
+    else MoveNoticeByKey(*this, keyCode);
     keyCode = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "MntStp.h"
 
 #include "core/Colours.h"
+#include "core/FormChrome.h"
 #include "core/Globals.h"
 #include "core/Pictures.h"
 #include "platform/base/ProgramState.h"
@@ -105,12 +106,7 @@ void MntStp::OnUnload(bool&) {
     HdrImg().SetVisible(false);
     SetAutoRedraw(true);
     SetBackColor(colour::Grey);
-    // The window shrinks toward its centre; each step is painted at once so that it shows.
-    while (Height() > 60) {
-        Move(Left() + 30, Top() + 30, Width() - 60, Height() - 60);
-        QWidget* w = Widget();
-        if (w && w->parentWidget()) w->parentWidget()->repaint(w->geometry());
-    }
+    ShrinkNotice(*this);
 }
 
 void MntStp::OnKeyDown(int& keyCode, int shift) {
@@ -119,22 +115,12 @@ void MntStp::OnKeyDown(int& keyCode, int shift) {
         Unload();
         return;
     }
-    const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
-    switch (keyCode) {
-    case ui::key::Home: Move(90, 90); break;
-    case ui::key::End: Move(sw - Width() - 90, sh - Height() - 90); break;
-    case ui::key::Left: Move(Left() - 50, Top()); break;
-    case ui::key::Right: Move(Left() + 50, Top()); break;
-    case ui::key::Up: Move(Left(), Top() - 50); break;
-    case ui::key::Down: Move(Left(), Top() + 50); break;
-    case ui::key::F4:
+    if (keyCode == ui::key::F4) {
         keyCode = 0;
         Unload();
         ui::EndProgram(0);
-    default:
-        return;  // other Alt keys do nothing
     }
-    keyCode = 0;
+    if (MoveNoticeByKey(*this, keyCode)) keyCode = 0;  // other Alt keys do nothing
 }
 
 void MntStp::OnClick() { Unload(); }

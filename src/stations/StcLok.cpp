@@ -1,6 +1,7 @@
 #include "StcLok.h"
 
 #include "StationArrays.h"
+#include "core/FormChrome.h"
 #include "StationList.h"
 #include "core/Globals.h"
 #include "core/Messages.h"
@@ -251,17 +252,8 @@ void StcLok::OnKeyDown(int& keyCode, int shift) {
         Unload();
         return;
     }
-    const double sw = ui::ScreenWidth(), sh = ui::ScreenHeight();
-    switch (keyCode) {
-    case ui::key::Home: Move(90, 90); break;
-    case ui::key::End: Move(sw - Width() - 90, sh - Height() - 90); break;
-    case ui::key::Left: Move(Left() - 50, Top()); break;
-    case ui::key::Right: Move(Left() + 50, Top()); break;
-    case ui::key::Up: Move(Left(), Top() - 50); break;
-    case ui::key::Down: Move(Left(), Top() + 50); break;
-    case ui::key::F4: Unload(); break;
-    default: break;
-    }
+    if (keyCode == ui::key::F4) Unload();
+    else MoveNoticeByKey(*this, keyCode);
     keyCode = 0;
 }
 
