@@ -151,6 +151,16 @@ QString DbsErrorText(const std::exception& e) {
     return QString::fromLocal8Bit(e.what());
 }
 
+QString DbsErrorText(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return DbsErrorText(e);
+    } catch (...) {
+        return {};
+    }
+}
+
 QString DbsDirectory(const QString& dbsKvr, const QString& homKvr) {
     const DrivePath d = MapDrive(dbsKvr, homKvr);
     if (d.isDrive && !d.available) return {};

@@ -4,10 +4,9 @@
 #include "platform/dbase/Database.h"
 
 #include <QString>
-
-#include <exception>
 #include <QStringList>
 
+#include <exception>
 #include <vector>
 
 namespace kvr {
@@ -60,6 +59,8 @@ void CloseSharedRecordset();
 
 // The text a failure shows the user: a database error's own text, else the exception's.
 QString DbsErrorText(const std::exception& e);
+// The same for an error a window's handler let escape; empty for one that is no exception.
+QString DbsErrorText(const std::exception_ptr& error);
 
 // Checks and normalises DbsKvr, opens the database into ObjDbs, creates the tables when none
 // exists, and sets StsDbs (0 no usable database, 1 empty, 2 contests present). Shows its own

@@ -110,15 +110,7 @@ void InstallKvrAdServices() {
     // An error that a window's handler let escape is shown in the message window, with the
     // database's own text for a database error; the program goes on.
     ui::UiCalls().reportError = ReportError;
-    ui::UiCalls().errorText = [](const std::exception_ptr& error) -> QString {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            return DbsErrorText(e);
-        } catch (...) {
-            return {};
-        }
-    };
+    ui::UiCalls().errorText = [](const std::exception_ptr& error) { return DbsErrorText(error); };
 }
 
 int RunKvrAd() {

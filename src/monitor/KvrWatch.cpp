@@ -37,15 +37,7 @@ void ReportError(const QString& text) {
 void InstallKvrWatchServices() {
     KitCalls().showMessage = mnt::ShowMntStp;
     ui::UiCalls().reportError = ReportError;
-    ui::UiCalls().errorText = [](const std::exception_ptr& error) -> QString {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            return DbsErrorText(e);
-        } catch (...) {
-            return {};
-        }
-    };
+    ui::UiCalls().errorText = [](const std::exception_ptr& error) { return DbsErrorText(error); };
 }
 
 int RunKvrWatch() {
